@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/base/ref.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs actions on nodes. A node with running actions is held alive, and stays alive for the
+// whole of its actions' step even when a step removes it from the tree.
+class ActionManager {
+public:
+    static ActionManager& shared();
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActions(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, Node* target) const;
+    int numberOfRunningActions(Node* target) const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    void update(float dt);
+    // Forgets every action (tests start from a clean manager).
+    void reset();
+
+private:
+    ActionManager();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

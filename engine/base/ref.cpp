@@ -1,0 +1,37 @@
+#include "engine/base/ref.h"
+
+#include <vector>
+
+namespace engine {
+
+void Ref::release() {
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+Ref* Ref::autorelease() {
+    ReleasePool::shared().add(this);
+    return this;
+}
+
+struct ReleasePool::Impl {
+    std::vector<Ref*> objects;
+};
+
+ReleasePool::ReleasePool() : impl_(new Impl) {}
+
+ReleasePool& ReleasePool::shared() {
+    static ReleasePool* pool = new ReleasePool;
+    return *pool;
+}
+
+void ReleasePool::add(Ref* object) { impl_->objects.push_back(object); }
+
+void ReleasePool::drain() {
+    std::vector<Ref*> batch;
+    batch.swap(impl_->objects);
+    for (Ref* object : batch) object->release();
+}
+
+std::size_t ReleasePool::size() const { return impl_->objects.size(); }
+
+}  // namespace engine
