@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "engine/actions/action.h"
 #include "engine/actions/action_manager.h"
@@ -116,6 +119,16 @@ Rect Node::boundingBox() const {
 Point Node::convertToNodeSpace(Point world) const { return nodeToWorldTransform().inverse().apply(world); }
 
 Point Node::convertToWorldSpace(Point local) const { return nodeToWorldTransform().apply(local); }
+
+std::string Node::className() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
 
 void Node::onEnter() {
     running_ = true;

@@ -125,8 +125,8 @@ public:
         return ScheduleKey(reinterpret_cast<const char*>(&member), sizeof(member));
     }
 
-    // Class name for dumps and the event log.
-    virtual const char* className() const { return "Node"; }
+    // The node's own class name without namespaces ("Sprite", "VTMainScene"), for dumps and the event log.
+    std::string className() const;
 
     // Visits this node and its visible descendants in drawing order (children with z < 0 first).
     void visit(const std::function<void(const Node&, const Affine& world)>& draw) const;

@@ -1,0 +1,180 @@
+#include "engine/core/director.h"
+
+#include "engine/actions/action_manager.h"
+#include "engine/base/ref.h"
+#include "engine/core/scheduler.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+struct Director::Impl {
+    Size frame{1280, 768};
+    bool view = false;
+    Size design{1280, 768};
+    double interval = 1.0 / 60;
+    bool stats = false;
+    RefPtr<Scene> running;
+    RefPtr<Scene> next;
+    bool paused = false;
+    bool resumedThisFrame = false;
+    bool ended = false;
+    std::uint64_t frames = 0;
+    double time = 0;
+    TouchDispatcher touches;
+    KeypadDispatcher keypad;
+    TaskQueue events;
+    FrameRenderer* renderer = nullptr;
+    std::function<void(Scene*)> observer;
+};
+
+Director::Director() : impl_(new Impl) {}
+
+Director& Director::shared() {
+    static Director* director = new Director;
+    return *director;
+}
+
+void Director::attachView(Size framePixels) {
+    impl_->frame = framePixels;
+    impl_->view = true;
+}
+bool Director::hasView() const { return impl_->view; }
+Size Director::frameSize() const { return impl_->frame; }
+void Director::setDesignResolution(Size design) { impl_->design = design; }
+Size Director::winSize() const { return impl_->design; }
+
+Point Director::screenToDesign(Point s) const {
+    float sx = impl_->frame.width / impl_->design.width;
+    float sy = impl_->frame.height / impl_->design.height;
+    return {s.x / sx, impl_->design.height - s.y / sy};
+}
+
+Point Director::designToScreen(Point d) const {
+    float sx = impl_->frame.width / impl_->design.width;
+    float sy = impl_->frame.height / impl_->design.height;
+    return {d.x * sx, (impl_->design.height - d.y) * sy};
+}
+
+void Director::setAnimationInterval(double seconds) { impl_->interval = seconds; }
+double Director::animationInterval() const { return impl_->interval; }
+void Director::setDisplayStats(bool on) { impl_->stats = on; }
+bool Director::displayStats() const { return impl_->stats; }
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) return;
+    if (impl_->running) {
+        replaceScene(scene);
+        return;
+    }
+    impl_->running = scene;
+    scene->onEnter();
+    if (impl_->observer) impl_->observer(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (scene) impl_->next = scene;
+}
+
+Scene* Director::runningScene() const { return impl_->running.get(); }
+Scene* Director::nextScene() const { return impl_->next.get(); }
+
+void Director::pause() { impl_->paused = true; }
+
+void Director::resume() {
+    if (!impl_->paused) return;
+    impl_->paused = false;
+    impl_->resumedThisFrame = true;
+}
+
+bool Director::isPaused() const { return impl_->paused; }
+
+void Director::end() {
+    if (impl_->ended) return;
+    impl_->ended = true;
+    impl_->next.reset();
+    if (RefPtr<Scene> scene = impl_->running) {
+        scene->onExit();
+        scene->cleanup();
+        impl_->running.reset();
+    }
+}
+
+bool Director::hasEnded() const { return impl_->ended; }
+
+void Director::switchScene() {
+    RefPtr<Scene> incoming = std::move(impl_->next);
+    impl_->next.reset();
+    RefPtr<Scene> outgoing = impl_->running;
+    bool fromTransition = outgoing && outgoing->isTransition();
+    // A transition takes over the outgoing scene and lets it go when it finishes.
+    if (outgoing && !incoming->isTransition()) {
+        outgoing->onExit();
+        outgoing->cleanup();
+    }
+    impl_->running = incoming;
+    outgoing.reset();  // the old scene (and its layer) is destroyed here unless something else holds it
+    if (!fromTransition) incoming->onEnter();
+    if (impl_->observer) impl_->observer(incoming.get());
+}
+
+void Director::drawFrame(double dt) {
+    if (impl_->ended) {
+        ReleasePool::shared().drain();
+        return;
+    }
+    if (dt < 0) dt = impl_->interval;
+    impl_->events.drain();
+    if (!impl_->paused) {
+        double step = impl_->resumedThisFrame ? 0.0 : dt;
+        impl_->resumedThisFrame = false;
+        Scheduler::shared().update(static_cast<float>(step));
+        impl_->time += step;
+    }
+    if (impl_->next && !impl_->ended) switchScene();
+    if (impl_->renderer && impl_->running) impl_->renderer->drawScene(impl_->running.get());
+    ReleasePool::shared().drain();
+    ++impl_->frames;
+}
+
+std::uint64_t Director::frameCount() const { return impl_->frames; }
+double Director::gameTime() const { return impl_->time; }
+
+TouchDispatcher& Director::touchDispatcher() { return impl_->touches; }
+KeypadDispatcher& Director::keypadDispatcher() { return impl_->keypad; }
+TaskQueue& Director::hostEvents() { return impl_->events; }
+
+void Director::touchBegan(int id, Point s) { impl_->touches.touchBegan(id, screenToDesign(s)); }
+void Director::touchMoved(int id, Point s) { impl_->touches.touchMoved(id, screenToDesign(s)); }
+void Director::touchEnded(int id, Point s) { impl_->touches.touchEnded(id, screenToDesign(s)); }
+void Director::touchCancelled(int id, Point s) { impl_->touches.touchCancelled(id, screenToDesign(s)); }
+void Director::backKey() { impl_->keypad.dispatchBack(); }
+
+void Director::setRenderer(FrameRenderer* renderer) { impl_->renderer = renderer; }
+void Director::setSceneObserver(std::function<void(Scene*)> observer) { impl_->observer = std::move(observer); }
+
+void Director::reset() {
+    if (RefPtr<Scene> scene = impl_->running) {
+        impl_->running.reset();
+        if (scene->isRunning()) scene->onExit();
+        scene->cleanup();
+    }
+    impl_->next.reset();
+    impl_->touches.removeAllDelegates();
+    impl_->keypad.removeAllDelegates();
+    impl_->touches.setDispatchEnabled(true);
+    impl_->events.drain();
+    ActionManager::shared().reset();
+    Scheduler::shared().reset();
+    ReleasePool::shared().drain();
+    Size design = impl_->design;
+    impl_->paused = impl_->resumedThisFrame = impl_->ended = false;
+    impl_->frames = 0;
+    impl_->time = 0;
+    impl_->interval = 1.0 / 60;
+    impl_->stats = false;
+    impl_->observer = nullptr;
+    impl_->renderer = nullptr;
+    impl_->design = design;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/base/geometry.h"
+#include "engine/base/task_queue.h"
+#include "engine/core/touch_dispatcher.h"
+
+namespace engine {
+
+class Scene;
+class Node;
+
+// Draws a frame of the running scene; installed by the desktop runner (none when headless).
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+    virtual void drawScene(const Scene* scene) = 0;
+};
+
+// Runs one scene at a time and the frame loop:
+//   1. host events (touches, the back key, host callbacks) queued since the last frame;
+//   2. the scheduler (actions, timers, worker completions), skipped while paused;
+//   3. a pending scene switch;
+//   4. drawing;
+//   5. the end-of-frame release pool.
+// Screen pixels map onto the 1280 x 768 design canvas with the exact-fit policy: each axis scaled
+// by its own factor.
+class Director {
+public:
+    static Director& shared();
+
+    // The drawing surface: its size in screen pixels.
+    void attachView(Size framePixels);
+    bool hasView() const;
+    Size frameSize() const;
+    void setDesignResolution(Size design);
+    // The design size, 1280 x 768.
+    Size winSize() const;
+    Point screenToDesign(Point screenPixels) const;
+    Point designToScreen(Point design) const;
+
+    void setAnimationInterval(double seconds);
+    double animationInterval() const;
+    void setDisplayStats(bool on);
+    bool displayStats() const;
+
+    // The first scene runs at once: the director holds it and it enters the stage.
+    void runWithScene(Scene* scene);
+    // The switch waits for the frame's switch point; the latest request wins.
+    void replaceScene(Scene* scene);
+    Scene* runningScene() const;
+    Scene* nextScene() const;
+
+    void pause();
+    // The first frame after a resume advances by 0 s.
+    void resume();
+    bool isPaused() const;
+    // Ends the director: the running scene leaves and the loop stops.
+    void end();
+    bool hasEnded() const;
+
+    // One frame of the loop, advancing by `dt` seconds (the animation interval when negative).
+    void drawFrame(double dt = -1);
+    std::uint64_t frameCount() const;
+    double gameTime() const;
+
+    TouchDispatcher& touchDispatcher();
+    KeypadDispatcher& keypadDispatcher();
+    // Work for step 1 of the next frame (host callbacks posted from any thread).
+    TaskQueue& hostEvents();
+
+    // Input in screen pixels, dispatched now (on the drawing thread).
+    void touchBegan(int id, Point screenPixels);
+    void touchMoved(int id, Point screenPixels);
+    void touchEnded(int id, Point screenPixels);
+    void touchCancelled(int id, Point screenPixels);
+    void backKey();
+
+    void setRenderer(FrameRenderer* renderer);
+    // Told each time the running scene changes.
+    void setSceneObserver(std::function<void(Scene*)> observer);
+
+    // Drops every scene and queue, back to a fresh director (tests).
+    void reset();
+
+private:
+    Director();
+    void switchScene();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

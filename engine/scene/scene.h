@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/node.h"
+
+namespace engine {
+
+// The root of what the director shows: a container of the window's size, placed by its corner.
+class Scene : public Node {
+public:
+    Scene();
+    // Scenes that stand between two others (transitions) say so; the director treats them apart.
+    virtual bool isTransition() const { return false; }
+    // The scene's first child, by convention its one layer (what the event log names).
+    Node* layer() const { return children_.empty() ? nullptr : children_.front().get(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/core/director.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/actions/action_manager.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/transition.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// A layer that writes its stage events and its destruction into the journal.
+class JournalLayer : public Layer {
+public:
+    explicit JournalLayer(std::string name) : name_(std::move(name)) { setKeypadEnabled(true); }
+    ~JournalLayer() override {
+        if (journal) journal->push_back(name_ + " destroyed");
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        if (journal) journal->push_back(name_ + " enter");
+    }
+    void onExit() override {
+        if (journal) journal->push_back(name_ + " exit");
+        Layer::onExit();
+    }
+    void keyBackClicked() override {
+        if (journal) journal->push_back(name_ + " back");
+    }
+
+private:
+    std::string name_;
+};
+
+Scene* sceneWith(const std::string& name) {
+    Scene* scene = make<Scene>();
+    scene->addChild(make<JournalLayer>(name));
+    return scene;
+}
+
+class DirectorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::shared().reset();
+        journal = &events;
+    }
+    void TearDown() override {
+        Director::shared().reset();
+        journal = nullptr;
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(DirectorTest, ExactFitMapsEachAxisByItsOwnFactor) {
+    Director& d = Director::shared();
+    d.attachView({1920, 1080});
+    d.setDesignResolution({1280, 768});
+    Point centre = d.screenToDesign({960, 540});
+    EXPECT_FLOAT_EQ(centre.x, 640);
+    EXPECT_FLOAT_EQ(centre.y, 384);
+    Point topLeft = d.screenToDesign({0, 0});
+    EXPECT_FLOAT_EQ(topLeft.x, 0);
+    EXPECT_FLOAT_EQ(topLeft.y, 768);
+    Point back = d.designToScreen({640, 384});
+    EXPECT_FLOAT_EQ(back.x, 960);
+    EXPECT_FLOAT_EQ(back.y, 540);
+    d.attachView({1280, 768});
+}
+
+TEST_F(DirectorTest, ReplaceIsDeferredAndOldSceneGoesBeforeNewEnters) {
+    Director& d = Director::shared();
+    d.runWithScene(sceneWith("A"));
+    d.drawFrame();
+    events.clear();
+    d.replaceScene(sceneWith("B"));
+    events.push_back("caller carries on");
+    EXPECT_EQ(d.runningScene()->layer()->className(), "JournalLayer");
+    d.drawFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"caller carries on", "A exit", "A destroyed", "B enter"}));
+}
+
+TEST_F(DirectorTest, LaterReplaceWinsAndTheEarlierNeverEnters) {
+    Director& d = Director::shared();
+    d.runWithScene(sceneWith("A"));
+    d.drawFrame();
+    events.clear();
+    d.replaceScene(sceneWith("B"));
+    d.replaceScene(sceneWith("C"));
+    d.drawFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"A exit", "A destroyed", "C enter", "B destroyed"}));
+}
+
+TEST_F(DirectorTest, PauseFreezesTimeAndFirstFrameAfterResumeIsZero) {
+    Director& d = Director::shared();
+    Scene* scene = sceneWith("A");
+    std::vector<float> steps;
+    scene->schedule("tick", [&](float dt) { steps.push_back(dt); }, 0);
+    d.runWithScene(scene);
+    d.drawFrame();
+    d.drawFrame();
+    ASSERT_EQ(steps.size(), 2u);
+    d.pause();
+    d.drawFrame(5.0);
+    d.drawFrame(5.0);
+    EXPECT_EQ(steps.size(), 2u);
+    d.resume();
+    d.drawFrame(5.0);
+    d.drawFrame();
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_FLOAT_EQ(steps[2], 0.0f);
+    EXPECT_NEAR(steps[3], 1.0f / 60, 1e-6);
+    d.resume();  // resuming when not paused is harmless
+    d.drawFrame();
+    EXPECT_EQ(steps.size(), 5u);
+}
+
+TEST_F(DirectorTest, BackKeyReachesOnlyTheRunningScenesLayer) {
+    Director& d = Director::shared();
+    d.runWithScene(sceneWith("A"));
+    d.replaceScene(sceneWith("B"));  // built, not yet on stage
+    d.backKey();
+    d.drawFrame();
+    d.backKey();
+        // A was made this frame, so the release pool still holds it until the frame ends.
+    EXPECT_EQ(events, (std::vector<std::string>{"A enter", "A back", "A exit", "B enter", "A destroyed", "B back"}));
+}
+
+TEST_F(DirectorTest, EndLetsTheSceneLeaveAndStopsFrames) {
+    Director& d = Director::shared();
+    d.runWithScene(sceneWith("A"));
+    d.end();
+    EXPECT_TRUE(d.hasEnded());
+    EXPECT_EQ(d.runningScene(), nullptr);
+    auto frames = d.frameCount();
+    d.drawFrame();
+    EXPECT_EQ(d.frameCount(), frames);
+    EXPECT_EQ(events, (std::vector<std::string>{"A enter", "A exit", "A destroyed"}));
+}
+
+TEST_F(DirectorTest, FadeEntersTheNewSceneAtOnceAndDropsTheOldAtTheEnd) {
+    Director& d = Director::shared();
+    d.runWithScene(sceneWith("A"));
+    d.drawFrame();
+    events.clear();
+    d.replaceScene(make<TransitionFade>(0.5f, sceneWith("B")));
+    d.drawFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"B enter"}));
+    EXPECT_TRUE(d.runningScene()->isTransition());
+    EXPECT_FALSE(d.touchDispatcher().isDispatchEnabled());
+    for (int i = 0; i < 29; ++i) d.drawFrame();
+    EXPECT_EQ(events.size(), 1u) << "the old scene stays until the half second has passed";
+    d.drawFrame();
+    d.drawFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"B enter", "A exit", "A destroyed"}));
+    EXPECT_FALSE(d.runningScene()->isTransition());
+    EXPECT_TRUE(d.touchDispatcher().isDispatchEnabled());
+}
+
+TEST_F(DirectorTest, HostEventsRunAtTheStartOfTheNextFrameEvenWhilePaused) {
+    Director& d = Director::shared();
+    d.runWithScene(sceneWith("A"));
+    d.pause();
+    int calls = 0;
+    d.hostEvents().post([&] {
+        ++calls;
+        d.resume();
+    });
+    EXPECT_EQ(calls, 0);
+    d.drawFrame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(d.isPaused());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/core/touch_dispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+// A delegate that writes what it receives into a shared journal and claims as told.
+class Probe : public Ref, public TouchDelegate {
+public:
+    Probe(std::string name, std::vector<std::string>& journal, bool claims = true)
+        : name_(std::move(name)), journal_(journal), claims_(claims) {}
+    bool touchBegan(Touch*) override {
+        journal_.push_back(name_ + " began");
+        if (onBegan) onBegan();
+        return claims_;
+    }
+    void touchMoved(Touch*) override { journal_.push_back(name_ + " moved"); }
+    void touchEnded(Touch*) override {
+        journal_.push_back(name_ + " ended");
+        if (onEnded) onEnded();
+    }
+    Ref* delegateObject() override { return this; }
+    std::function<void()> onBegan;
+    std::function<void()> onEnded;
+
+private:
+    std::string name_;
+    std::vector<std::string>& journal_;
+    bool claims_;
+};
+
+struct TouchDispatch : ::testing::Test {
+    TouchDispatcher dispatcher;
+    std::vector<std::string> journal;
+    RefPtr<Probe> probe(const std::string& name, bool claims = true) {
+        return RefPtr<Probe>::adopt(new Probe(name, journal, claims));
+    }
+    void tap() {
+        dispatcher.touchBegan(1, {10, 10});
+        dispatcher.touchMoved(1, {11, 11});
+        dispatcher.touchEnded(1, {11, 11});
+    }
+};
+
+TEST_F(TouchDispatch, LowerPriorityFirstAndEqualPrioritiesInRegistrationOrder) {
+    auto late = probe("zero-b"), early = probe("zero-a"), first = probe("home"), menu = probe("menu", false);
+    dispatcher.addTargetedDelegate(early.get(), 0, false);
+    dispatcher.addTargetedDelegate(late.get(), 0, false);
+    dispatcher.addTargetedDelegate(menu.get(), -128, true);
+    dispatcher.addTargetedDelegate(first.get(), -2147483647, false);
+    dispatcher.touchBegan(1, {0, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"home began", "menu began", "zero-a began", "zero-b began"}));
+}
+
+TEST_F(TouchDispatch, OnlyClaimersGetMovesAndEndsAndSwallowingHidesTheRest) {
+    auto watcher = probe("watcher", false), menu = probe("menu"), layer = probe("layer");
+    dispatcher.addTargetedDelegate(watcher.get(), -2147483647, false);
+    dispatcher.addTargetedDelegate(menu.get(), -128, true);
+    dispatcher.addTargetedDelegate(layer.get(), 0, false);
+    tap();
+    EXPECT_EQ(journal, (std::vector<std::string>{"watcher began", "menu began", "menu moved", "menu ended"}));
+}
+
+TEST_F(TouchDispatch, AClaimThatDoesNotSwallowLetsTheTouchGoOn) {
+    auto banner = probe("banner"), page = probe("page");
+    dispatcher.addTargetedDelegate(banner.get(), -2147483647, false);
+    dispatcher.addTargetedDelegate(page.get(), 0, false);
+    tap();
+    EXPECT_EQ(journal, (std::vector<std::string>{"banner began", "page began", "banner moved", "page moved",
+                                                 "banner ended", "page ended"}));
+}
+
+TEST_F(TouchDispatch, ChangesDuringADispatchTakeEffectWhenItEnds) {
+    auto a = probe("a"), b = probe("b"), added = probe("added");
+    dispatcher.addTargetedDelegate(a.get(), 0, false);
+    dispatcher.addTargetedDelegate(b.get(), 0, false);
+    a->onBegan = [&] {
+        dispatcher.removeDelegate(b.get());
+        dispatcher.addTargetedDelegate(added.get(), -5, false);
+        EXPECT_FALSE(dispatcher.isRegistered(b.get()));
+    };
+    tap();
+    // b was removed before its turn; the delegate added meanwhile sees only the next touch.
+    EXPECT_EQ(journal, (std::vector<std::string>{"a began", "a moved", "a ended"}));
+    journal.clear();
+    a->onBegan = nullptr;
+    tap();
+    EXPECT_EQ(journal.front(), "added began");
+}
+
+TEST_F(TouchDispatch, RemovedThenAddedWithinOneDispatchStaysRegistered) {
+    auto a = probe("a");
+    dispatcher.addTargetedDelegate(a.get(), 0, false);
+    a->onEnded = [&] {
+        dispatcher.removeDelegate(a.get());
+        dispatcher.addTargetedDelegate(a.get(), 0, false);
+    };
+    tap();
+    EXPECT_TRUE(dispatcher.isRegistered(a.get()));
+    journal.clear();
+    a->onEnded = nullptr;
+    tap();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a began", "a moved", "a ended"}));
+}
+
+TEST_F(TouchDispatch, ADelegateRemovedAfterClaimingGetsNoFurtherPhases) {
+    auto a = probe("a");
+    dispatcher.addTargetedDelegate(a.get(), 0, false);
+    dispatcher.touchBegan(1, {0, 0});
+    dispatcher.removeDelegate(a.get());
+    dispatcher.touchMoved(1, {1, 1});
+    dispatcher.touchEnded(1, {1, 1});
+    EXPECT_EQ(journal, (std::vector<std::string>{"a began"}));
+}
+
+TEST_F(TouchDispatch, TheDispatcherKeepsItsDelegatesAlive) {
+    auto a = probe("a");
+    Probe* raw = a.get();
+    dispatcher.addTargetedDelegate(raw, 0, false);
+    a.reset();
+    EXPECT_EQ(raw->referenceCount(), 1);
+    dispatcher.touchBegan(1, {0, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"a began"}));
+    dispatcher.removeDelegate(raw);  // drops the last reference
+}
+
+TEST_F(TouchDispatch, NothingIsDeliveredWhileDispatchIsOff) {
+    auto a = probe("a");
+    dispatcher.addTargetedDelegate(a.get(), 0, false);
+    dispatcher.setDispatchEnabled(false);
+    tap();
+    dispatcher.setDispatchEnabled(true);
+    EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
+}  // namespace engine
