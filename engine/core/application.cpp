@@ -10,6 +10,7 @@ namespace {
 struct PlatformState {
     Platform::Factory factory;
     std::unique_ptr<Application> app;
+    Size surface{1280, 768};
 };
 PlatformState& state() {
     static PlatformState* s = new PlatformState;
@@ -21,11 +22,17 @@ void Platform::setApplicationFactory(Factory factory) { state().factory = std::m
 
 void Platform::surfaceCreated(Size framePixels) {
     PlatformState& s = state();
-    Director::shared().attachView(framePixels);
-    if (s.app || !s.factory) return;
+    s.surface = framePixels;
+    if (s.app) {
+        Director::shared().attachView(framePixels);  // a new surface: only its size changes
+        return;
+    }
+    if (!s.factory) return;
     s.app.reset(s.factory());
     if (s.app) s.app->applicationDidFinishLaunching();
 }
+
+Size Platform::surfaceSize() { return state().surface; }
 
 Application* Platform::application() { return state().app.get(); }
 
@@ -37,6 +44,9 @@ void Platform::enterForeground() {
     if (Application* app = application()) app->applicationWillEnterForeground();
 }
 
-void Platform::reset() { state().app.reset(); }
+void Platform::reset() {
+    state().app.reset();
+    state().surface = {1280, 768};
+}
 
 }  // namespace engine

@@ -21,11 +21,11 @@ public:
                                       Callback callback);
     // From two sprites (the pressed one may be the same picture scaled).
     static MenuItem* createWithSprites(Sprite* normal, Sprite* selected, Callback callback);
-    // Binds a member of `target` (kept alive by the item) as the call-back.
+    // Binds a member of `target` as the call-back. The target is not held: it is the layer that owns
+    // the menu, so holding it would keep both alive for ever.
     template <class T>
     static Callback bind(T* target, void (T::*member)(MenuItem*)) {
-        RefPtr<T> keep(target);
-        return [keep, member](MenuItem* item) { (keep.get()->*member)(item); };
+        return [target, member](MenuItem* item) { (target->*member)(item); };
     }
 
     void selected();

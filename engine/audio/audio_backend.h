@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// What plays the game's sounds: short effects, fired and forgotten, and one background music
+// track. File names are passed through as given. An empty file name plays nothing and is no
+// error; stopping, pausing or resuming when nothing plays is harmless.
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+
+    virtual void preloadEffect(const std::string& file) = 0;
+    // Plays once; an effect that was never preloaded is loaded first. Returns an id for the
+    // playing effect, 0 when nothing plays.
+    virtual unsigned playEffect(const std::string& file) = 0;
+    virtual void unloadEffect(const std::string& file) = 0;
+    // Stops every playing effect for good: a later resume of the music does not bring them back.
+    virtual void stopAllEffects() = 0;
+
+    virtual void preloadMusic(const std::string& file) = 0;
+    // Replaces any music playing.
+    virtual void playMusic(const std::string& file, bool loop) = 0;
+    // Resuming continues where the music was paused.
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    // `releaseData` also drops the loaded track.
+    virtual void stopMusic(bool releaseData) = 0;
+};
+
+}  // namespace engine

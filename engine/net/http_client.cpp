@@ -1,0 +1,186 @@
+#include "engine/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/base/log.h"
+#include "engine/base/task_queue.h"
+
+namespace engine {
+
+const char* methodName(HttpRequest::Method method) {
+    return method == HttpRequest::Method::Post ? "POST" : "GET";
+}
+
+HttpResponse::HttpResponse(HttpRequest* request, bool succeeded, long responseCode, std::vector<char> body,
+                           std::string errorText)
+    : request_(request),
+      succeeded_(succeeded),
+      responseCode_(responseCode),
+      body_(std::move(body)),
+      errorText_(std::move(errorText)) {}
+
+namespace {
+
+size_t appendBody(char* data, size_t size, size_t count, void* body) {
+    auto* bytes = static_cast<std::vector<char>*>(body);
+    bytes->insert(bytes->end(), data, data + size * count);
+    return size * count;
+}
+
+// Called by libcurl while a transfer runs; a non-zero answer aborts it.
+int abortWhenAsked(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<std::atomic<bool>*>(abort)->load() ? 1 : 0;
+}
+
+RefPtr<HttpResponse> failure(HttpRequest* request, std::string errorText) {
+    return RefPtr<HttpResponse>::adopt(new HttpResponse(request, false, 0, {}, std::move(errorText)));
+}
+
+// Runs one transfer on the calling thread.
+RefPtr<HttpResponse> perform(HttpRequest* request, std::atomic<bool>* abort) {
+    CURL* curl = curl_easy_init();
+    if (!curl) return failure(request, "could not start a transfer");
+
+    char errorBuffer[CURL_ERROR_SIZE] = "";
+    std::vector<char> body;
+    curl_easy_setopt(curl, CURLOPT_URL, request->url().c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request->connectTimeout().count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request->totalTimeout().count()));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortWhenAsked);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, abort);
+    if (request->method() == HttpRequest::Method::Post) {
+        const std::vector<char>& bytes = request->body();
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(bytes.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, bytes.empty() ? "" : bytes.data());
+    } else {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
+
+    CURLcode result = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+
+    std::string errorText;
+    if (result != CURLE_OK) {
+        errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+    } else if (status != 200) {
+        errorText = "HTTP status " + std::to_string(status);
+    }
+    bool succeeded = result == CURLE_OK && status == 200;
+    return RefPtr<HttpResponse>::adopt(
+        new HttpResponse(request, succeeded, status, std::move(body), std::move(errorText)));
+}
+
+}  // namespace
+
+struct HttpClient::Impl {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<RefPtr<HttpRequest>> queue;
+    std::thread thread;
+    bool stopping = false;
+    std::atomic<bool> abort{false};
+    ResponseObserver observer;
+
+    void run() {
+        for (;;) {
+            RefPtr<HttpRequest> request;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return stopping || !queue.empty(); });
+                if (stopping) return;
+                request = std::move(queue.front());
+                queue.pop_front();
+            }
+            RefPtr<HttpResponse> response = perform(request.get(), &abort);
+            // The response now holds the request: the last reference goes on the drawing thread.
+            request.reset();
+            post(std::move(response));
+        }
+    }
+
+    void post(RefPtr<HttpResponse> response) {
+        completionQueue().post([this, response] { deliver(*response); });
+    }
+
+    // On the drawing thread.
+    void deliver(HttpResponse& response) {
+        ResponseObserver seeResponse;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            seeResponse = observer;
+        }
+        HttpRequest& request = *response.request();
+        if (!response.succeeded()) {
+            log("HTTP %s %s (tag \"%s\") failed: %s", methodName(request.method()), request.url().c_str(),
+                request.tag().c_str(), response.errorText().c_str());
+        }
+        if (seeResponse) seeResponse(request, response);
+        // A copy, so that the callback may replace its own request's callback.
+        HttpRequest::Callback callback = request.callback();
+        if (callback) callback(&response);
+    }
+};
+
+HttpClient::HttpClient() : impl_(new Impl) {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+HttpClient& HttpClient::shared() {
+    // Never destroyed: responses may still be on their way at exit.
+    static HttpClient* client = new HttpClient;
+    return *client;
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) {
+        log("HTTP client: asked to send no request");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->queue.emplace_back(request);
+    if (!impl_->stopping && !impl_->thread.joinable()) impl_->thread = std::thread([this] { impl_->run(); });
+    impl_->wake.notify_one();
+}
+
+void HttpClient::setResponseObserver(ResponseObserver observer) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->observer = std::move(observer);
+}
+
+void HttpClient::shutdown() {
+    std::thread worker;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        impl_->stopping = true;
+        impl_->abort = true;
+        worker = std::move(impl_->thread);
+    }
+    impl_->wake.notify_all();
+    if (worker.joinable()) worker.join();
+
+    std::deque<RefPtr<HttpRequest>> unanswered;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        unanswered.swap(impl_->queue);
+        impl_->stopping = false;
+        impl_->abort = false;
+    }
+    for (RefPtr<HttpRequest>& request : unanswered)
+        impl_->post(failure(request.get(), "HTTP client shut down"));
+}
+
+}  // namespace engine

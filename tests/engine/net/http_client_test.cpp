@@ -1,0 +1,333 @@
+#include "engine/net/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "engine/base/task_queue.h"
+#include "tests/support/http_test_server.h"
+
+namespace engine {
+namespace {
+
+using Method = HttpRequest::Method;
+using namespace std::chrono_literals;
+
+// What a callback saw, copied out of the response.
+struct Answer {
+    std::string tag;
+    bool succeeded = false;
+    long code = -1;
+    std::string body;
+    std::string error;
+    std::thread::id thread;
+};
+
+// Waits (bounded, so that a fault fails the test instead of hanging it) for a condition that a
+// worker thread makes true.
+bool waitFor(const std::function<bool()>& done) {
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+class HttpClientTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setLogToStderr(false);
+        logListener_ = addLogListener([this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex_);
+            logLines_.push_back(line);
+        });
+    }
+
+    void TearDown() override {
+        HttpClient::shared().shutdown();
+        completionQueue().drain();
+        HttpClient::shared().setResponseObserver(nullptr);
+        removeLogListener(logListener_);
+        setLogToStderr(true);
+    }
+
+    // A request whose callback records its answer in `answers_` (read on this, the drawing, thread).
+    RefPtr<HttpRequest> request(Method method, const std::string& url, const std::string& body = "",
+                                const std::string& tag = "tag") {
+        auto request = RefPtr<HttpRequest>::adopt(new HttpRequest);
+        request->setMethod(method);
+        request->setUrl(url);
+        request->setBody(body.data(), body.size());
+        request->setTag(tag);
+        request->setCallback([this](HttpResponse* response) {
+            const auto& bytes = response->body();
+            answers_.push_back({response->request()->tag(), response->succeeded(), response->responseCode(),
+                                std::string(bytes.begin(), bytes.end()), response->errorText(),
+                                std::this_thread::get_id()});
+        });
+        return request;
+    }
+
+    // Drains the completion queue, as the scheduler does each frame, until `count` answers came.
+    bool drainUntilAnswers(size_t count) {
+        return waitFor([&] {
+            completionQueue().drain();
+            return answers_.size() >= count;
+        });
+    }
+
+    std::vector<std::string> logLines() {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        return logLines_;
+    }
+
+    testsupport::HttpTestServer server_;
+    std::vector<Answer> answers_;
+
+  private:
+    int logListener_ = 0;
+    std::mutex logMutex_;
+    std::vector<std::string> logLines_;
+};
+
+struct ExchangeCase {
+    const char* name;
+    Method method;
+    const char* path;
+    std::string body;
+    bool succeeded;
+    long code;
+    std::string responseBody;
+    std::string error;
+};
+
+TEST_F(HttpClientTest, AnswersCarryStatusBodyAndErrorAndTheServerGetsTheExactBody) {
+    const std::string form = "appId=341&fetchGroup=1&categoryName=plinkor&resourceType=5&pageFetchId=-1";
+    const std::string withZero("a=1\0b", 5);
+    const ExchangeCase cases[] = {
+        {"get", Method::Get, "/echo", "", true, 200, "GET\n", ""},
+        {"post form", Method::Post, "/echo", form, true, 200, "POST\n" + form, ""},
+        {"post with a zero byte", Method::Post, "/echo", withZero, true, 200, "POST\n" + withZero, ""},
+        {"empty post", Method::Post, "/echo", "", true, 200, "POST\n", ""},
+        {"not found", Method::Get, "/missing", "", false, 404, "not found", "HTTP status 404"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers_.clear();
+        size_t before = server_.received().size();
+        HttpClient::shared().send(request(c.method, server_.url(c.path), c.body, c.name).get());
+        ASSERT_TRUE(drainUntilAnswers(1));
+
+        ASSERT_EQ(answers_.size(), 1u);
+        const Answer& answer = answers_[0];
+        EXPECT_EQ(answer.tag, c.name);
+        EXPECT_EQ(answer.succeeded, c.succeeded);
+        EXPECT_EQ(answer.code, c.code);
+        EXPECT_EQ(answer.body, c.responseBody);
+        EXPECT_EQ(answer.error, c.error);
+
+        auto received = server_.received();
+        ASSERT_EQ(received.size(), before + 1);
+        EXPECT_EQ(received.back().method, methodName(c.method));
+        EXPECT_EQ(received.back().path, c.path);
+        // Byte for byte: the length is the body's own, with no terminating zero sent after it.
+        EXPECT_EQ(received.back().body, c.body);
+    }
+}
+
+TEST_F(HttpClientTest, PostAddsNoHeadersOfItsOwn) {
+    const std::string form = "appId=341&fetchGroup=1";
+    HttpClient::shared().send(request(Method::Post, server_.url("/echo"), form).get());
+    ASSERT_TRUE(drainUntilAnswers(1));
+
+    auto received = server_.received();
+    ASSERT_EQ(received.size(), 1u);
+    const std::set<std::string> libcurlDefaults = {"host", "accept", "content-length", "content-type"};
+    for (const auto& [name, value] : received[0].headers) {
+        EXPECT_TRUE(libcurlDefaults.count(name)) << "unexpected header " << name << ": " << value;
+        if (name == "content-length") {
+            EXPECT_EQ(value, std::to_string(form.size()));
+        }
+    }
+}
+
+TEST_F(HttpClientTest, FailedTransfersAreAnsweredWithErrorTextAndLogged) {
+    testsupport::RefusingPort refusing;
+    struct FailureCase {
+        const char* name;
+        std::string url;
+    };
+    const FailureCase cases[] = {
+        {"refused", refusing.url("/echo")},
+        {"unknown host", "http://merrivale-test.invalid/echo"},
+        {"timeout", server_.url("/slow")},
+        {"malformed url", "not a url at all"},
+        {"empty url", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers_.clear();
+        auto failing = request(Method::Get, c.url, "", c.name);
+        failing->setTimeouts(1000ms, 300ms);
+        HttpClient::shared().send(failing.get());
+        ASSERT_TRUE(drainUntilAnswers(1));
+
+        ASSERT_EQ(answers_.size(), 1u);
+        EXPECT_EQ(answers_[0].tag, c.name);
+        EXPECT_FALSE(answers_[0].succeeded);
+        EXPECT_EQ(answers_[0].code, 0);
+        EXPECT_FALSE(answers_[0].error.empty());
+
+        auto lines = logLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(c.name), std::string::npos) << lines.back();
+        EXPECT_NE(lines.back().find(answers_[0].error), std::string::npos) << lines.back();
+    }
+}
+
+TEST_F(HttpClientTest, CallbackRunsOnlyWhenTheDrawingThreadDrains) {
+    std::thread sender([&] { HttpClient::shared().send(request(Method::Get, server_.url("/echo")).get()); });
+    sender.join();
+
+    // The answer waits in the completion queue; nothing runs until this thread drains it.
+    ASSERT_TRUE(waitFor([] { return !completionQueue().empty(); }));
+    EXPECT_TRUE(answers_.empty());
+    completionQueue().drain();
+
+    ASSERT_EQ(answers_.size(), 1u);
+    EXPECT_TRUE(answers_[0].succeeded);
+    EXPECT_EQ(answers_[0].thread, std::this_thread::get_id());
+}
+
+TEST_F(HttpClientTest, SeveralThreadsSendingFirstEachGetOneAnswer) {
+    constexpr int kSenders = 8;
+    std::atomic<bool> go{false};
+    std::vector<std::thread> senders;
+    for (int i = 0; i < kSenders; ++i) {
+        senders.emplace_back([&, i] {
+            auto mine =
+                request(Method::Post, server_.url("/echo"), "n=" + std::to_string(i), std::to_string(i));
+            while (!go) std::this_thread::yield();
+            HttpClient::shared().send(mine.get());
+        });
+    }
+    go = true;
+    for (auto& sender : senders) sender.join();
+    ASSERT_TRUE(drainUntilAnswers(kSenders));
+    completionQueue().drain();
+
+    ASSERT_EQ(answers_.size(), static_cast<size_t>(kSenders));
+    std::set<std::string> tags;
+    for (const Answer& answer : answers_) {
+        EXPECT_TRUE(answer.succeeded) << answer.error;
+        EXPECT_EQ(answer.body, "POST\nn=" + answer.tag);
+        tags.insert(answer.tag);
+    }
+    EXPECT_EQ(tags.size(), static_cast<size_t>(kSenders));
+}
+
+// Counts how many of its kind are alive, to see who keeps whom.
+template <class Base>
+class Counted : public Base {
+  public:
+    explicit Counted(int& alive) : alive_(alive) { ++alive_; }
+    ~Counted() override { --alive_; }
+
+  private:
+    int& alive_;
+};
+
+class Target : public Ref {
+  public:
+    int answers = 0;
+};
+
+TEST_F(HttpClientTest, RequestKeepsItsTargetUntilAnsweredThenBothGo) {
+    int targetsAlive = 0;
+    int requestsAlive = 0;
+    auto* target = new Counted<Target>(targetsAlive);
+    auto* sent = new Counted<HttpRequest>(requestsAlive);
+    sent->setUrl(server_.url("/echo"));
+    sent->setCallback([held = RefPtr<Target>(target)](HttpResponse*) { ++held->answers; });
+    target->release();
+
+    // Sent from a worker thread that lets go of its own reference right away.
+    std::thread sender([sent] {
+        HttpClient::shared().send(sent);
+        sent->release();
+    });
+    sender.join();
+
+    ASSERT_TRUE(waitFor([] { return !completionQueue().empty(); }));
+    EXPECT_EQ(targetsAlive, 1);
+    EXPECT_EQ(requestsAlive, 1);
+    completionQueue().drain();
+    EXPECT_EQ(targetsAlive, 0);
+    EXPECT_EQ(requestsAlive, 0);
+}
+
+TEST_F(HttpClientTest, ObserverSeesEachResponseJustBeforeItsCallback) {
+    std::vector<std::string> seen;
+    HttpClient::shared().setResponseObserver([&](const HttpRequest& request, const HttpResponse& response) {
+        seen.push_back(std::string(methodName(request.method())) + " " + request.url() + " " + request.tag() +
+                       " " + std::to_string(response.responseCode()));
+        EXPECT_EQ(answers_.size(), seen.size() - 1);
+    });
+    HttpClient::shared().send(request(Method::Post, server_.url("/echo"), "x", "recommendlist").get());
+    ASSERT_TRUE(drainUntilAnswers(1));
+    HttpClient::shared().send(request(Method::Get, server_.url("/missing"), "", "RecommendImg.jpg").get());
+    ASSERT_TRUE(drainUntilAnswers(2));
+
+    EXPECT_EQ(seen, (std::vector<std::string>{"POST " + server_.url("/echo") + " recommendlist 200",
+                                              "GET " + server_.url("/missing") + " RecommendImg.jpg 404"}));
+}
+
+TEST_F(HttpClientTest, CallbackMaySendTheNextRequest) {
+    auto feed = request(Method::Post, server_.url("/echo"), "list", "recommendlist");
+    feed->setCallback([this](HttpResponse* response) {
+        answers_.push_back({response->request()->tag(), response->succeeded(), response->responseCode(), "",
+                            "", std::this_thread::get_id()});
+        HttpClient::shared().send(request(Method::Get, server_.url("/echo"), "", "RecommendImg.jpg").get());
+    });
+    HttpClient::shared().send(feed.get());
+    ASSERT_TRUE(drainUntilAnswers(2));
+
+    EXPECT_EQ(answers_[0].tag, "recommendlist");
+    EXPECT_EQ(answers_[1].tag, "RecommendImg.jpg");
+    EXPECT_TRUE(answers_[1].succeeded);
+    EXPECT_EQ(answers_[1].body, "GET\n");
+}
+
+TEST_F(HttpClientTest, ShutdownAnswersTheTransferInFlightAndTheQueuedOnes) {
+    HttpClient::shared().send(request(Method::Get, server_.url("/slow"), "", "in flight").get());
+    HttpClient::shared().send(request(Method::Get, server_.url("/echo"), "", "queued").get());
+    ASSERT_TRUE(waitFor([&] { return !server_.received().empty(); }));
+
+    HttpClient::shared().shutdown();
+    completionQueue().drain();
+
+    ASSERT_EQ(answers_.size(), 2u);
+    EXPECT_EQ(answers_[0].tag, "in flight");
+    EXPECT_EQ(answers_[1].tag, "queued");
+    for (const Answer& answer : answers_) {
+        EXPECT_FALSE(answer.succeeded);
+        EXPECT_FALSE(answer.error.empty());
+    }
+
+    // The client starts again on the next send.
+    answers_.clear();
+    HttpClient::shared().send(request(Method::Get, server_.url("/echo")).get());
+    ASSERT_TRUE(drainUntilAnswers(1));
+    EXPECT_TRUE(answers_[0].succeeded);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,158 @@
+"""The kinds of asset a scene table lists. Each knows the files it writes (paths relative to the
+resources root) and renders them to bytes; nothing is written here."""
+
+import posixpath
+from dataclasses import dataclass, field
+from typing import Callable, Dict, Sequence
+
+from . import output, plists, sound
+from .packer import pack
+
+
+@dataclass
+class Picture:
+    """One image file; draw() returns a PIL image, encoded as PNG or JPEG by the file's extension."""
+
+    name: str
+    draw: Callable
+
+    def outputs(self):
+        return [self.name]
+
+    def render(self, catalogue):
+        picture = self.draw()
+        return {self.name: output.image_bytes(picture, self.name)}
+
+
+@dataclass
+class Sheet:
+    """A sprite sheet: "<stem>.png" packed from the frames and "<stem>.plist" naming it.
+    frames maps frame name -> function drawing that frame."""
+
+    stem: str
+    frames: Dict[str, Callable]
+
+    @property
+    def name(self):
+        return self.stem
+
+    def outputs(self):
+        return [self.stem + ".png", self.stem + ".plist"]
+
+    def render(self, catalogue):
+        texture, placements = pack({frame: draw() for frame, draw in self.frames.items()})
+        texture_name = posixpath.basename(self.stem) + ".png"
+        return {
+            self.stem + ".png": output.png_bytes(texture),
+            self.stem + ".plist": plists.frame_list_bytes(texture_name, texture.size, placements),
+        }
+
+
+@dataclass
+class Layout:
+    """A sprite layout plist: groups maps group name -> list of plists.Placed. Every frame name
+    must be a frame of one of the sheets named in `sheets` (checked when rendering)."""
+
+    name: str
+    groups: Dict[str, Sequence[plists.Placed]]
+    sheets: Sequence[str] = field(default_factory=list)
+
+    def outputs(self):
+        return [self.name]
+
+    def render(self, catalogue):
+        known = set()
+        for stem in self.sheets:
+            known.update(catalogue.sheet(stem).frames)
+        for group, records in self.groups.items():
+            for record in records:
+                if record.name not in known:
+                    raise ValueError("%s, group %s: frame %s is in none of %s"
+                                     % (self.name, group, record.name, ", ".join(self.sheets)))
+        return {self.name: plists.layout_bytes(self.groups)}
+
+
+def _sound_bytes(name, wav_data):
+    if name.endswith(".mp3"):
+        return sound.mp3_bytes(wav_data)
+    if name.endswith(".wav"):
+        return wav_data
+    raise ValueError("no sound encoder for %s" % name)
+
+
+@dataclass
+class Speech:
+    """A word or phrase spoken by espeak-ng; WAV or MP3 by the file's extension."""
+
+    name: str
+    text: str
+    voice: str = "en-us+f3"
+    speed: int = 130
+    pitch: int = 60
+
+    def outputs(self):
+        return [self.name]
+
+    def render(self, catalogue):
+        wav = sound.speech_wav(self.text, self.voice, self.speed, self.pitch)
+        return {self.name: _sound_bytes(self.name, wav)}
+
+
+@dataclass
+class Tune:
+    """An effect or a piece of music made with sox from voices of sound.Note; WAV or MP3 by the
+    file's extension. loop pads the voices to one length so music repeats seamlessly."""
+
+    name: str
+    voices: Sequence[Sequence[sound.Note]]
+    loop: bool = False
+
+    def outputs(self):
+        return [self.name]
+
+    def render(self, catalogue):
+        wav = sound.tune_wav(*self.voices, loop=self.loop)
+        return {self.name: _sound_bytes(self.name, wav)}
+
+
+class Catalogue:
+    """Every asset of every scene table, by scene; output paths must be unique."""
+
+    def __init__(self, scenes):
+        self.scenes = scenes
+        self.by_output = {}
+        self._sheets = {}
+        for scene, assets in scenes.items():
+            for asset in assets:
+                for path in asset.outputs():
+                    if path in self.by_output:
+                        raise ValueError("%s is made twice (scenes %s and %s)"
+                                         % (path, self.by_output[path][0], scene))
+                    self.by_output[path] = (scene, asset)
+                if isinstance(asset, Sheet):
+                    self._sheets[asset.stem] = asset
+
+    def sheet(self, stem):
+        if stem not in self._sheets:
+            raise ValueError("no sheet %s in the tables" % stem)
+        return self._sheets[stem]
+
+    def select(self, names):
+        """The assets named by scene, by asset name (a sheet's stem) or by output path; all of
+        them when names is empty. Unknown names raise ValueError."""
+        everything = [a for assets in self.scenes.values() for a in assets]
+        if not names:
+            return everything
+        chosen, seen = [], set()
+        for name in names:
+            if name in self.scenes:
+                matches = list(self.scenes[name])
+            else:
+                matches = [a for a in everything if a.name == name or name in a.outputs()]
+            if not matches:
+                raise ValueError("no scene or asset named %s" % name)
+            for match in matches:
+                if id(match) not in seen:
+                    seen.add(id(match))
+                    chosen.append(match)
+        return chosen

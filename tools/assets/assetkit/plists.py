@@ -1,0 +1,77 @@
+"""XML property lists in the two shapes the game reads: sprite-sheet frame lists and sprite
+layouts. Keys keep the order written here, so the files diff well and never change by accident."""
+
+import plistlib
+from dataclasses import dataclass
+
+
+def plist_bytes(root):
+    return plistlib.dumps(root, fmt=plistlib.FMT_XML, sort_keys=False)
+
+
+def _size(w, h):
+    return "{%d,%d}" % (w, h)
+
+
+def _rect(x, y, w, h):
+    return "{{%d,%d},{%d,%d}}" % (x, y, w, h)
+
+
+def frame_list_bytes(texture_name, texture_size, placements):
+    """The frame list of a sheet. texture_name is the texture's file name relative to the
+    frame list's own folder; placements maps frame name -> (x, y, w, h) in texture pixels.
+    Frames are untrimmed and unrotated."""
+    frames = {}
+    for name in sorted(placements):
+        x, y, w, h = placements[name]
+        frames[name] = {
+            "frame": _rect(x, y, w, h),
+            "offset": "{0,0}",
+            "rotated": False,
+            "sourceSize": _size(w, h),
+            "sourceColorRect": _rect(0, 0, w, h),
+        }
+    return plist_bytes(
+        {
+            "frames": frames,
+            "metadata": {
+                "format": 2,
+                "textureFileName": texture_name,
+                "size": _size(*texture_size),
+            },
+        }
+    )
+
+
+@dataclass(frozen=True)
+class Placed:
+    """One sprite record of a layout: a frame name at a position in its parent's space."""
+
+    name: str
+    x: int
+    y: int
+    tag: int = 0
+    z: int = 0
+    hidden: bool = False
+    flipx: bool = False
+    flipy: bool = False
+
+
+def layout_bytes(groups):
+    """A sprite layout: groups maps group name -> list of Placed, written in the given order."""
+    root = {}
+    for group, records in groups.items():
+        root[group] = [
+            {
+                "x": int(r.x),
+                "y": int(r.y),
+                "flipx": r.flipx,
+                "flipy": r.flipy,
+                "hidden": r.hidden,
+                "name": r.name,
+                "tag": int(r.tag),
+                "z": int(r.z),
+            }
+            for r in records
+        ]
+    return plist_bytes(root)
