@@ -26,6 +26,9 @@ public:
     void changloading(float dt);
 
     SCENE_VALUE sceneValue() const { return value_; }
+    // How many of the files have been asked for, and how many reported in.
+    std::size_t requestedCount() const { return nextIndex_; }
+    std::size_t loadedCount() const { return loadedCount_; }
     engine::Scene* targetScene() const { return target_.get(); }
 
 private:

@@ -1,0 +1,84 @@
+#include "voice/voice_change.h"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "engine/base/log.h"
+#include "voice/wav_file.h"
+
+namespace {
+
+constexpr int kBlockValues = 2048;
+// SoundTouch's multi-channel filter handles fewer than 16 channels.
+constexpr unsigned kMaxChannels = 15;
+
+
+// This SoundTouch build works on floats; the files hold 16-bit values.
+void toFloats(const std::int16_t* values, float* floats, int count) {
+    for (int i = 0; i < count; ++i) floats[i] = float(values[i]) * (1.0f / 32768.0f);
+}
+
+void toValues(const float* floats, std::int16_t* values, int count) {
+    // Clamped to the 16-bit range (NaN to its bottom), then rounded half away from zero.
+    for (int i = 0; i < count; ++i) {
+        float scaled = floats[i] * 32768.0f;
+        if (!(scaled > -32768.0f)) scaled = -32768.0f;
+        if (scaled > 32767.0f) scaled = 32767.0f;
+        values[i] = std::int16_t(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
+    }
+}
+
+// Moves every ready frame from the processor to the output.
+void drain(soundtouch::SoundTouch& processor, WavOutFile& output, unsigned channels, float* floats,
+           std::int16_t* values) {
+    unsigned frames;
+    while ((frames = processor.receiveSamples(floats, kBlockValues / channels)) != 0) {
+        int count = int(frames * channels);
+        toValues(floats, values, count);
+        output.write(values, count);
+    }
+}
+
+}  // namespace
+
+void setUpVoiceChange(soundtouch::SoundTouch& processor, unsigned sampleRate, unsigned channels, double semitones) {
+    if (channels < 1 || channels > kMaxChannels) {
+        throw std::runtime_error("Error: can't change a sound of " + std::to_string(channels) + " channels");
+    }
+    processor.setSampleRate(sampleRate);
+    processor.setChannels(channels);
+    processor.setTempoChange(1.0);
+    processor.setPitchSemiTones(semitones);
+    processor.setRateChange(1.0);
+    processor.setSetting(SETTING_USE_QUICKSEEK, 0);
+    processor.setSetting(SETTING_USE_AA_FILTER, 1);
+    processor.setSetting(SETTING_AA_FILTER_LENGTH, 32);
+    processor.setSetting(SETTING_SEQUENCE_MS, 40);
+    processor.setSetting(SETTING_SEEKWINDOW_MS, 16);
+    processor.setSetting(SETTING_OVERLAP_MS, 8);
+}
+
+void changeVoiceFile(const std::string& inputPath, const std::string& outputPath, double semitones,
+                     soundtouch::SoundTouch& processor) {
+    engine::log("<<<<<<<<<<<<<<<Open input & output files");
+    WavInFile input(inputPath);
+    unsigned bits = input.getNumBits();
+    unsigned sampleRate = input.getSampleRate();
+    unsigned channels = input.getNumChannels();
+    WavOutFile output(outputPath, int(sampleRate), int(bits), int(channels));
+
+    engine::log("<<<<<<<<<<<<<<<<Setup the object for processing the sound simplerate:%d \t channels:%d",
+                int(sampleRate), int(channels));
+    setUpVoiceChange(processor, sampleRate, channels, semitones);
+
+    std::int16_t values[kBlockValues];
+    float floats[kBlockValues];
+    while (!input.eof()) {
+        int count = input.read(values, kBlockValues);
+        toFloats(values, floats, count);
+        processor.putSamples(floats, unsigned(count) / channels);
+        drain(processor, output, channels, floats, values);
+    }
+    processor.flush();
+    drain(processor, output, channels, floats, values);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+// Something the package lacks: kind "file", "frame", "group" or "tag", and the name asked for.
+// Scripted runs install a hook so that each one shows up in the event log.
+using MissingAssetHook = std::function<void(const char* kind, const std::string& name)>;
+void setMissingAssetHook(MissingAssetHook hook);
+
+// Logs one line "missing <kind>: <name>" and tells the hook. Called on the drawing thread.
+void reportMissingAsset(const char* kind, const std::string& name);
+
+}  // namespace engine

@@ -1,0 +1,202 @@
+#include "engine/assets/texture_cache.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/file_utils.h"
+#include "engine/assets/image_decoder.h"
+#include "engine/assets/missing_asset.h"
+#include "engine/base/log.h"
+#include "engine/base/task_queue.h"
+
+namespace engine {
+namespace {
+
+// What the loading thread found for one file.
+struct LoadResult {
+    bool found = false;
+    bool decoded = false;
+    DecodedImage image;
+    std::string error;
+};
+
+LoadResult loadImage(const std::string& path) {
+    LoadResult result;
+    std::vector<std::uint8_t> bytes;
+    result.found = FileUtils::readWholeFile(path, bytes);
+    if (result.found) result.decoded = decodeImage(bytes, result.image, result.error);
+    return result;
+}
+
+// One log line for a file that could not become a texture; `name` is the name asked for.
+void reportFailure(const std::string& name, const std::string& path, const LoadResult& result) {
+    if (result.found) {
+        log("cannot decode image %s: %s", path.c_str(), result.error.c_str());
+    } else if (FileUtils::shared().isFileExist(path)) {
+        log("cannot read image %s", path.c_str());
+    } else {
+        reportMissingAsset("file", name);
+    }
+}
+
+}  // namespace
+
+struct TextureCache::Impl {
+    // Drawing thread only.
+    std::unordered_map<std::string, RefPtr<Texture>> textures;
+    struct Request {
+        std::string name;
+        std::vector<std::function<void(Texture*)>> callbacks;
+    };
+    std::unordered_map<std::string, Request> pending;
+    // Changes when unfinished requests are forgotten, so that their late completions are ignored.
+    unsigned generation = 0;
+
+    // Shared with the loading thread.
+    struct Job {
+        std::string path;
+        unsigned generation;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool stopping = false;
+    std::thread worker;
+
+    RefPtr<Texture> insert(const std::string& path, DecodedImage image) {
+        RefPtr<Texture> texture =
+            RefPtr<Texture>::adopt(new Texture(path, image.width, image.height, std::move(image.rgba)));
+        textures[path] = texture;
+        return texture;
+    }
+
+    void enqueue(const std::string& path) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            jobs.push_back({path, generation});
+        }
+        wake.notify_one();
+        if (!worker.joinable()) worker = std::thread([this] { work(); });
+    }
+
+    void work() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (stopping) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            auto result = std::make_shared<LoadResult>(loadImage(job.path));
+            completionQueue().post(
+                [this, job, result] { finish(job.generation, job.path, std::move(*result)); });
+        }
+    }
+
+    void finish(unsigned jobGeneration, const std::string& path, LoadResult result) {
+        if (jobGeneration != generation) return;
+        auto found = pending.find(path);
+        if (found == pending.end()) return;
+        Request request = std::move(found->second);
+        pending.erase(found);
+
+        RefPtr<Texture> texture;
+        auto cached = textures.find(path);
+        if (cached != textures.end()) {
+            texture = cached->second;
+        } else if (result.decoded) {
+            texture = insert(path, std::move(result.image));
+        } else {
+            reportFailure(request.name, path, result);
+            return;
+        }
+        // `texture` keeps the texture alive even if a callback purges the cache.
+        for (auto& callback : request.callbacks) {
+            if (callback) callback(texture.get());
+        }
+    }
+
+    void stopWorker() {
+        if (!worker.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        worker.join();
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = false;
+        jobs.clear();
+    }
+};
+
+TextureCache::TextureCache() : impl_(new Impl) {}
+
+TextureCache& TextureCache::shared() {
+    static TextureCache* instance = new TextureCache;
+    return *instance;
+}
+
+Texture* TextureCache::addImage(const std::string& file) {
+    std::string path = FileUtils::shared().fullPathForFilename(file);
+    if (Texture* cached = textureForKey(path)) return cached;
+    LoadResult result = loadImage(path);
+    if (!result.decoded) {
+        reportFailure(file, path, result);
+        return nullptr;
+    }
+    return impl_->insert(path, std::move(result.image)).get();
+}
+
+void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture*)> callback) {
+    std::string path = FileUtils::shared().fullPathForFilename(file);
+    if (Texture* cached = textureForKey(path)) {
+        if (callback) callback(cached);
+        return;
+    }
+    Impl::Request& request = impl_->pending[path];
+    if (request.callbacks.empty()) {
+        request.name = file;
+        impl_->enqueue(path);
+    }
+    request.callbacks.push_back(std::move(callback));
+}
+
+Texture* TextureCache::textureForKey(const std::string& file) const {
+    auto found = impl_->textures.find(FileUtils::shared().fullPathForFilename(file));
+    return found == impl_->textures.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
+        if (it->second->referenceCount() == 1) {
+            it = impl_->textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() {
+    impl_->textures.clear();
+}
+
+void TextureCache::shutdown() {
+    impl_->stopWorker();
+    impl_->pending.clear();
+    ++impl_->generation;
+}
+
+void TextureCache::reset() {
+    shutdown();
+    removeAllTextures();
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/assets/texture.h"
+
+namespace engine {
+
+// Decoded images by resolved path (a relative package path or an absolute path). The cache holds
+// one reference to each texture it keeps.
+class TextureCache {
+  public:
+    static TextureCache& shared();
+
+    // Loads and caches an image at once; null (after one log line) when the file is missing or is
+    // not a PNG or JPEG image.
+    Texture* addImage(const std::string& file);
+    // When the image is cached the callback runs at once, inside this call. Otherwise it is read and
+    // decoded on the cache's loading thread and the callback runs on the drawing thread, from the
+    // completion queue, after the texture has entered the cache. Requests for one file decode once
+    // and call back in request order. A file that cannot be loaded logs one line and never calls back.
+    void addImageAsync(const std::string& file, std::function<void(Texture*)> callback);
+
+    // The cached texture of a file, or null; never loads.
+    Texture* textureForKey(const std::string& file) const;
+    // Drops every texture that only the cache holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+
+    // Stops the loading thread (after the image it is decoding) and forgets unfinished requests:
+    // their callbacks never run. The thread starts again with the next asynchronous request.
+    void shutdown();
+    // shutdown() and removeAllTextures(): tests start from an empty cache.
+    void reset();
+
+  private:
+    TextureCache();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

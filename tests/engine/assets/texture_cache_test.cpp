@@ -1,0 +1,223 @@
+#include "engine/assets/texture_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "asset_test_fixture.h"
+#include "engine/assets/sprite_frame.h"
+#include "engine/base/task_queue.h"
+
+namespace engine {
+namespace {
+
+using TextureCacheTest = testing::AssetTest;
+
+TEST_F(TextureCacheTest, LoadsPngAndJpegWithTheirPixelSize) {
+    writePng("home/panel.png", 30, 20);
+    std::string jpeg = copyJpegFixture("public/photo.jpg");
+    TextureCache& cache = TextureCache::shared();
+
+    Texture* png = cache.addImage("home/panel.png");
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->contentSize(), Size(30, 20));
+    ASSERT_EQ(png->pixels().size(), 30u * 20u * 4u);
+    // Pixel (5, 7), rows top to bottom.
+    const std::uint8_t* pixel = &png->pixels()[(7 * 30 + 5) * 4];
+    EXPECT_EQ(std::vector<int>(pixel, pixel + 4), (std::vector<int>{5, 7, 200, 255}));
+
+    Texture* photo = cache.addImage(jpeg);  // an absolute path
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(photo->pixelWidth(), 17);
+    EXPECT_EQ(photo->pixelHeight(), 9);
+    EXPECT_EQ(photo->pixels().size(), 17u * 9u * 4u);
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(TextureCacheTest, CachesByResolvedPath) {
+    std::string path = writePng("home/panel.png", 4, 4);
+    TextureCache& cache = TextureCache::shared();
+    EXPECT_EQ(cache.textureForKey("home/panel.png"), nullptr);
+    Texture* texture = cache.addImage("home/panel.png");
+    EXPECT_EQ(cache.addImage(path), texture);
+    EXPECT_EQ(cache.addImage("public/../home/panel.png"), texture);
+    EXPECT_EQ(cache.textureForKey(path), texture);
+    EXPECT_EQ(texture->path(), path);
+}
+
+TEST_F(TextureCacheTest, MissingOrUndecodableFileGivesNullAndOneLine) {
+    writeResource("broken.png", "not an image at all");
+    writeResource("empty.jpg", "");
+    TextureCache& cache = TextureCache::shared();
+    for (const char* name : {"absent.png", "broken.png", "empty.jpg"}) {
+        SCOPED_TRACE(name);
+        logLines_.clear();
+        EXPECT_EQ(cache.addImage(name), nullptr);
+        EXPECT_EQ(cache.textureForKey(name), nullptr);
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_NE(logLines_[0].find(name), std::string::npos) << logLines_[0];
+    }
+    // Only the file that is not there counts as missing.
+    ASSERT_EQ(missing_.size(), 1u);
+    EXPECT_EQ(missing_[0], std::make_pair(std::string("file"), std::string("absent.png")));
+}
+
+TEST_F(TextureCacheTest, AsyncRequestForACachedTextureCallsBackInsideTheCall) {
+    writePng("s81bg.png", 8, 8);
+    TextureCache& cache = TextureCache::shared();
+    Texture* cached = cache.addImage("s81bg.png");
+    Texture* delivered = nullptr;
+    cache.addImageAsync("s81bg.png", [&](Texture* texture) { delivered = texture; });
+    EXPECT_EQ(delivered, cached);
+}
+
+TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheDrawingThreadInRequestOrder) {
+    writePng("a.png", 3, 5);
+    writePng("b.png", 6, 2);
+    TextureCache& cache = TextureCache::shared();
+    const std::thread::id drawingThread = std::this_thread::get_id();
+
+    struct Call {
+        std::string request;
+        Texture* texture;
+        bool cachedWhenCalled;
+        bool onDrawingThread;
+    };
+    std::vector<Call> calls;
+    auto request = [&](const std::string& file, const std::string& label) {
+        cache.addImageAsync(file, [&, file, label](Texture* texture) {
+            calls.push_back({label, texture, cache.textureForKey(file) == texture,
+                             std::this_thread::get_id() == drawingThread});
+        });
+    };
+    request("a.png", "a1");
+    request("b.png", "b1");
+    request("a.png", "a2");
+    request("a.png", "a3");
+    EXPECT_TRUE(calls.empty());  // nothing is cached yet, so nothing can be called back inside the calls
+
+    ASSERT_TRUE(drainUntil([&] { return calls.size() == 4; }));
+    std::vector<std::string> aOrder;
+    for (const Call& call : calls) {
+        ASSERT_NE(call.texture, nullptr);
+        EXPECT_TRUE(call.cachedWhenCalled) << call.request;
+        EXPECT_TRUE(call.onDrawingThread) << call.request;
+        if (call.request[0] == 'a') {
+            aOrder.push_back(call.request);
+            EXPECT_EQ(call.texture->contentSize(), Size(3, 5));
+            EXPECT_EQ(call.texture, cache.textureForKey("a.png"));
+        } else {
+            EXPECT_EQ(call.texture->contentSize(), Size(6, 2));
+        }
+    }
+    EXPECT_EQ(aOrder, (std::vector<std::string>{"a1", "a2", "a3"}));
+
+    // A request after the load comes back at once.
+    bool immediate = false;
+    cache.addImageAsync("b.png", [&](Texture*) { immediate = true; });
+    EXPECT_TRUE(immediate);
+}
+
+TEST_F(TextureCacheTest, FailedAsyncLoadNeverCallsBackAndIsReportedOnce) {
+    writeResource("broken.png", "garbage");
+    writePng("good.png", 2, 2);
+    TextureCache& cache = TextureCache::shared();
+    int failedCalls = 0;
+    for (const char* name : {"broken.png", "absent.png"}) {
+        for (int i = 0; i < 3; ++i) cache.addImageAsync(name, [&](Texture*) { ++failedCalls; });
+    }
+    bool goodArrived = false;
+    cache.addImageAsync("good.png", [&](Texture*) { goodArrived = true; });
+
+    ASSERT_TRUE(drainUntil([&] {
+        return goodArrived && logLinesContaining("broken.png") > 0 && logLinesContaining("absent.png") > 0;
+    }));
+    for (int i = 0; i < 20; ++i) completionQueue().drain();
+    EXPECT_EQ(failedCalls, 0);
+    // Three requests for each file: one load, so one report.
+    EXPECT_EQ(logLinesContaining("broken.png"), 1);
+    EXPECT_EQ(logLinesContaining("absent.png"), 1);
+    ASSERT_EQ(missing_.size(), 1u);
+    EXPECT_EQ(missing_[0].second, "absent.png");
+    EXPECT_EQ(cache.textureForKey("broken.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, LoadingThreadStartsAgainAfterShutdown) {
+    writePng("a.png", 2, 2);
+    TextureCache& cache = TextureCache::shared();
+    int calls = 0;
+    cache.addImageAsync("a.png", [&](Texture*) { ++calls; });
+    cache.shutdown();  // the request is forgotten
+    cache.addImageAsync("a.png", [&](Texture*) { calls += 10; });
+    ASSERT_TRUE(drainUntil([&] { return calls >= 10; }));
+    for (int i = 0; i < 20; ++i) completionQueue().drain();
+    EXPECT_EQ(calls, 10);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsEveryTextureSomethingElseHolds) {
+    for (const char* name : {"held.png", "framed.png", "unused.png", "loading.png"}) writePng(name, 4, 4);
+    TextureCache& cache = TextureCache::shared();
+    RefPtr<Texture> held = cache.addImage("held.png");
+    RefPtr<SpriteFrame> frame = RefPtr<SpriteFrame>::adopt(
+        new SpriteFrame(cache.addImage("framed.png"), Rect(0, 0, 2, 2), false, {}, {2, 2}));
+    cache.addImage("unused.png");
+    Texture* delivered = nullptr;
+    cache.addImageAsync("loading.png", [&](Texture* texture) { delivered = texture; });
+
+    cache.removeUnusedTextures();
+    EXPECT_NE(cache.textureForKey("held.png"), nullptr);
+    EXPECT_NE(cache.textureForKey("framed.png"), nullptr);
+    EXPECT_EQ(cache.textureForKey("unused.png"), nullptr);
+
+    // A purge while the load is under way does not lose the request.
+    ASSERT_TRUE(drainUntil([&] { return delivered != nullptr; }));
+    EXPECT_EQ(cache.textureForKey("loading.png"), delivered);
+
+    held.reset();
+    frame.reset();
+    cache.removeUnusedTextures();
+    for (const char* name : {"held.png", "framed.png", "loading.png"}) {
+        EXPECT_EQ(cache.textureForKey(name), nullptr) << name;
+    }
+}
+
+// The second callback reads the texture after the first one purged the cache (AddressSanitizer
+// catches a texture freed too early).
+TEST_F(TextureCacheTest, CallbackMayPurgeTheCacheWithoutLosingLaterCallbacks) {
+    writePng("a.png", 2, 2);
+    TextureCache& cache = TextureCache::shared();
+    std::vector<Texture*> delivered;
+    cache.addImageAsync("a.png", [&](Texture* texture) {
+        delivered.push_back(texture);
+        cache.removeUnusedTextures();
+    });
+    cache.addImageAsync("a.png", [&](Texture* texture) {
+        delivered.push_back(texture);
+        EXPECT_EQ(texture->pixelWidth(), 2);
+    });
+    ASSERT_TRUE(drainUntil([&] { return delivered.size() == 2; }));
+    EXPECT_EQ(delivered[0], delivered[1]);
+}
+
+namespace {
+std::vector<unsigned> deletedHandles;
+void recordDeletion(unsigned handle) {
+    deletedHandles.push_back(handle);
+}
+}  // namespace
+
+TEST(TextureTest, TellsTheRendererWhenAnUploadedTextureGoes) {
+    deletedHandles.clear();
+    Texture::setDeleteHook(recordDeletion);
+    Texture* uploaded = new Texture("a.png", 1, 1, {0, 0, 0, 0});
+    uploaded->setGpuHandle(7);
+    uploaded->release();
+    Texture* neverUploaded = new Texture("b.png", 1, 1, {0, 0, 0, 0});
+    neverUploaded->release();
+    Texture::setDeleteHook(nullptr);
+    EXPECT_EQ(deletedHandles, std::vector<unsigned>{7});
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/assets/user_defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "asset_test_fixture.h"
+#include "engine/assets/file_utils.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UserDefaultsTest : public testing::AssetTest {
+  protected:
+    void SetUp() override {
+        AssetTest::SetUp();
+        defaults.reload();
+    }
+    std::string fileContent() const {
+        std::ifstream in(writable_ + "UserDefault.xml", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+    UserDefaults& defaults = UserDefaults::shared();
+};
+
+TEST_F(UserDefaultsTest, AbsentKeysGiveTheDefault) {
+    EXPECT_TRUE(defaults.getBool("adsisshow", true));
+    EXPECT_FALSE(defaults.getBool("adsisshow", false));
+    EXPECT_EQ(defaults.getInt("player_sex", 2), 2);
+    EXPECT_EQ(defaults.getString("name", "none"), "none");
+    EXPECT_EQ(defaults.filePath(), writable_ + "UserDefault.xml");
+    EXPECT_FALSE(fs::exists(defaults.filePath()));
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(UserDefaultsTest, FlushedValuesSurviveAReloadAndUnflushedOnesDoNot) {
+    defaults.setBool("adsisshow", false);
+    defaults.setInt("player_sex", -3);
+    defaults.setString("odd", "<tag> & \"quotes\" ");
+    EXPECT_FALSE(defaults.getBool("adsisshow", true));
+    ASSERT_TRUE(defaults.flush());
+    defaults.setBool("unsaved", true);
+
+    defaults.reload();
+    EXPECT_FALSE(defaults.getBool("adsisshow", true));
+    EXPECT_EQ(defaults.getInt("player_sex", 0), -3);
+    EXPECT_EQ(defaults.getString("odd", ""), "<tag> & \"quotes\" ");
+    EXPECT_FALSE(defaults.getBool("unsaved", false));
+    EXPECT_FALSE(fs::exists(writable_ + "UserDefault.xml.tmp"));
+}
+
+TEST_F(UserDefaultsTest, StoredTextsReadAsBooleansByTheTextRule) {
+    defaults.setString("a", "false");
+    defaults.setString("b", "");
+    defaults.setString("c", "yes");
+    EXPECT_FALSE(defaults.getBool("a", true));
+    EXPECT_FALSE(defaults.getBool("b", true));
+    EXPECT_TRUE(defaults.getBool("c", false));
+}
+
+TEST_F(UserDefaultsTest, FollowsTheWritableDirectory) {
+    defaults.setInt("level", 4);
+    ASSERT_TRUE(defaults.flush());
+    FileUtils::shared().setWritablePath(folder_ + "other");
+    EXPECT_EQ(defaults.getInt("level", 0), 0);
+    defaults.setInt("level", 9);
+    ASSERT_TRUE(defaults.flush());
+    EXPECT_EQ(defaults.filePath(), folder_ + "other/UserDefault.xml");
+    FileUtils::shared().setWritablePath(writable_);
+    EXPECT_EQ(defaults.getInt("level", 0), 4);
+}
+
+TEST_F(UserDefaultsTest, FailedWriteLeavesThePreviousFileWhole) {
+    defaults.setBool("adsisshow", false);
+    ASSERT_TRUE(defaults.flush());
+    const std::string before = fileContent();
+
+    // The temporary file cannot be made: a folder stands in its place.
+    fs::create_directory(writable_ + "UserDefault.xml.tmp");
+    defaults.setBool("adsisshow", true);
+    logLines_.clear();
+    EXPECT_FALSE(defaults.flush());
+    EXPECT_EQ(logLines_.size(), 1u);
+    EXPECT_EQ(fileContent(), before);
+    defaults.reload();
+    EXPECT_FALSE(defaults.getBool("adsisshow", true));
+
+    fs::remove(writable_ + "UserDefault.xml.tmp");
+    defaults.setBool("adsisshow", true);
+    ASSERT_TRUE(defaults.flush());
+    defaults.reload();
+    EXPECT_TRUE(defaults.getBool("adsisshow", false));
+}
+
+TEST_F(UserDefaultsTest, CorruptFileLogsOneLineAndReadsAsEmpty) {
+    for (const char* corrupt : {"<plist><dict><key>adsisshow</key>", "\x01\x02 garbage", ""}) {
+        SCOPED_TRACE(corrupt);
+        std::ofstream(writable_ + "UserDefault.xml", std::ios::binary) << corrupt;
+        logLines_.clear();
+        defaults.reload();
+        EXPECT_TRUE(defaults.getBool("adsisshow", true));
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_NE(logLines_[0].find("UserDefault.xml"), std::string::npos);
+    }
+    // The next flush writes a sound file again.
+    defaults.setInt("level", 2);
+    ASSERT_TRUE(defaults.flush());
+    defaults.reload();
+    EXPECT_EQ(defaults.getInt("level", 0), 2);
+}
+
+}  // namespace
+}  // namespace engine
