@@ -14,11 +14,7 @@ constexpr float kLowest = -296;
 constexpr float kHighest = 0;
 }  // namespace
 
-Scene* GoalSence::scene() {
-    Scene* scene = make<Scene>();
-    scene->addChild(make<GoalSence>());
-    return scene;
-}
+Scene* GoalSence::scene() { return Scene::withLayer<GoalSence>(); }
 
 GoalSence::GoalSence() {
     MenuItem* back = MenuItem::createWithImages("public/UnitBtnBegin.png", "public/UnitBtnEnd.png",

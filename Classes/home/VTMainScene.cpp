@@ -51,11 +51,7 @@ bool isCaption(int tag) { return tag >= 2 && tag <= 7; }
 
 }  // namespace
 
-Scene* VTMainScene::scene() {
-    Scene* scene = make<Scene>();
-    scene->addChild(make<VTMainScene>());
-    return scene;
-}
+Scene* VTMainScene::scene() { return Scene::withLayer<VTMainScene>(); }
 
 // The home screen as it is built: the panel waits below the screen, the big button pulses.
 VTMainScene::VTMainScene() {

@@ -48,11 +48,7 @@ Scene* buildScene(SCENE_VALUE value) {
 
 }  // namespace
 
-Scene* SKLoading::scene(SCENE_VALUE value) {
-    Scene* scene = make<Scene>();
-    scene->addChild(make<SKLoading>(value));
-    return scene;
-}
+Scene* SKLoading::scene(SCENE_VALUE value) { return Scene::withLayer<SKLoading>(value); }
 
 SKLoading::SKLoading(SCENE_VALUE value) : value_(value) {
     Sprite* background = Sprite::createWithFile("s81bg.jpg");

@@ -8,6 +8,13 @@ namespace engine {
 class Scene : public Node {
 public:
     Scene();
+    // A new scene holding one new layer of type L (made with `args`): how every game scene is made.
+    template <class L, class... Args>
+    static Scene* withLayer(Args&&... args) {
+        Scene* scene = make<Scene>();
+        scene->addChild(make<L>(std::forward<Args>(args)...));
+        return scene;
+    }
     // Scenes that stand between two others (transitions) say so; the director treats them apart.
     virtual bool isTransition() const { return false; }
     // The scene's first child, by convention its one layer (what the event log names).
