@@ -22,8 +22,8 @@ void IntervalAction::step(float dt) {
         elapsed_ += dt;
     }
     // Sums of frame times land a hair short of round durations; count that as the end.
-    if (duration_ - elapsed_ < 1e-6f) elapsed_ = std::max(elapsed_, duration_);
-    float t = duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+    if (duration_ - elapsed_ < 1e-6) elapsed_ = std::max(elapsed_, static_cast<double>(duration_));
+    float t = duration_ > 0 ? static_cast<float>(std::min(1.0, elapsed_ / duration_)) : 1.0f;
     update(t);
 }
 

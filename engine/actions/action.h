@@ -51,13 +51,14 @@ public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return elapsed_ >= duration_; }
     void step(float dt) override;
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return static_cast<float>(elapsed_); }
 
 protected:
     explicit IntervalAction(float duration) : FiniteTimeAction(duration) {}
 
 private:
-    float elapsed_ = 0;
+    // Summed in double: float sums of 1/60 s fall short of round durations (2 s would take 121 frames).
+    double elapsed_ = 0;
     bool firstTick_ = true;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/actions/action_manager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/actions/action.h"
@@ -8,24 +10,83 @@
 
 namespace engine {
 
-struct TargetActions {
-    RefPtr<Node> target;
-    std::vector<RefPtr<Action>> actions;
-    bool paused = false;
+namespace {
+
+struct ActionSlot {
+    RefPtr<Action> action;
+    std::uint64_t addedIn;  // the update during which it was added: it first steps in a later one
+    bool removed = false;
 };
 
-struct ActionManager::Impl {
-    std::vector<std::shared_ptr<TargetActions>> targets;
+struct TargetEntry {
+    RefPtr<Node> target;
+    std::vector<ActionSlot> slots;  // in the order the actions were run
+    std::size_t live = 0;           // slots not removed
+    bool paused = false;
+    bool hasRemoved = false;
+};
 
-    std::shared_ptr<TargetActions> find(const Node* target) const {
-        for (auto& t : targets)
-            if (t->target.get() == target) return t;
-        return nullptr;
+}  // namespace
+
+// Removed actions and targets stay in place, marked, until the end of the update (or at once outside
+// one): so a step may remove anything, its own node and action included, and both live on to the
+// end of the update.
+struct ActionManager::Impl {
+    std::vector<std::unique_ptr<TargetEntry>> entries;  // in the order the targets got their first action
+    std::unordered_map<const Node*, TargetEntry*> byTarget;
+    std::uint64_t updates = 0;
+    bool updating = false;
+    bool hasRemoved = false;
+
+    TargetEntry* find(const Node* target) const {
+        auto it = byTarget.find(target);
+        return it == byTarget.end() ? nullptr : it->second;
     }
-    void dropEmpty() {
-        targets.erase(std::remove_if(targets.begin(), targets.end(),
-                                     [](const std::shared_ptr<TargetActions>& t) { return t->actions.empty(); }),
-                      targets.end());
+
+    int indexOf(const TargetEntry& entry, const Action* action) const {
+        for (std::size_t i = 0; i < entry.slots.size(); ++i)
+            if (!entry.slots[i].removed && entry.slots[i].action.get() == action) return static_cast<int>(i);
+        return -1;
+    }
+
+    void remove(TargetEntry& entry, std::size_t index) {
+        ActionSlot& slot = entry.slots[index];
+        RefPtr<Action> keep = slot.action;  // stop() may reach the manager again
+        slot.removed = true;
+        --entry.live;
+        entry.hasRemoved = hasRemoved = true;
+        keep->stop();
+    }
+
+    void compactUnlessUpdating() {
+        if (updating || !hasRemoved) return;
+        hasRemoved = false;
+        // Letting go of an action may destroy what it held (a call-back's target), and destructors
+        // may come back here: they run only at the end, when the lists are consistent again.
+        std::vector<RefPtr<Action>> released;
+        for (auto& entry : entries) {
+            if (!entry->hasRemoved) continue;
+            entry->hasRemoved = false;
+            auto& slots = entry->slots;
+            for (auto& slot : slots)
+                if (slot.removed) released.push_back(std::move(slot.action));
+            slots.erase(
+                std::remove_if(slots.begin(), slots.end(), [](const ActionSlot& s) { return s.removed; }),
+                slots.end());
+        }
+        auto firstEmpty =
+            std::stable_partition(entries.begin(), entries.end(),
+                                  [](const std::unique_ptr<TargetEntry>& e) { return e->live > 0; });
+        for (auto it = firstEmpty; it != entries.end(); ++it) {
+            Node* target = (*it)->target.get();
+            byTarget.erase(target);
+            // The last reference to a node may be ours, and the caller may be inside one of the
+            // node's own methods (cleanup): the release pool lets it go at the end of the frame.
+            target->retain();
+            target->autorelease();
+        }
+        entries.erase(firstEmpty, entries.end());
+        released.clear();
     }
 };
 
@@ -38,112 +99,104 @@ ActionManager& ActionManager::shared() {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    auto entry = impl_->find(target);
-    if (!entry) {
-        entry = std::make_shared<TargetActions>();
-        entry->target = target;
-        entry->paused = paused;
-        impl_->targets.push_back(entry);
-    }
-    // Running the same action object again restarts it rather than running it twice.
-    auto& list = entry->actions;
     RefPtr<Action> keep = action;
-    list.erase(std::remove(list.begin(), list.end(), keep), list.end());
-    list.push_back(keep);
+    // An action runs on one node at a time: running it again, here or elsewhere, ends the earlier run.
+    if (TargetEntry* previous = impl_->find(action->target())) {
+        int index = impl_->indexOf(*previous, action);
+        if (index >= 0) impl_->remove(*previous, static_cast<std::size_t>(index));
+    }
+    TargetEntry* entry = impl_->find(target);
+    if (!entry) {
+        auto created = std::make_unique<TargetEntry>();
+        created->target = target;
+        created->paused = paused;
+        entry = created.get();
+        impl_->entries.push_back(std::move(created));
+        impl_->byTarget[target] = entry;
+    }
+    entry->slots.push_back(ActionSlot{keep, impl_->updates});
+    ++entry->live;
     action->startWithTarget(target);
-}
-
-static void stopAll(std::vector<RefPtr<Action>>& actions) {
-    auto removed = std::move(actions);
-    actions.clear();
-    for (auto& a : removed) a->stop();
+    impl_->compactUnlessUpdating();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (auto& entry : impl_->targets) {
-        auto& list = entry->actions;
-        auto it = std::find(list.begin(), list.end(), RefPtr<Action>(action));
-        if (it != list.end()) {
-            RefPtr<Action> keep = *it;
-            list.erase(it);
-            keep->stop();
-            break;
-        }
-    }
-    impl_->dropEmpty();
+    TargetEntry* entry = impl_->find(action->target());
+    if (!entry) return;
+    int index = impl_->indexOf(*entry, action);
+    if (index >= 0) impl_->remove(*entry, static_cast<std::size_t>(index));
+    impl_->compactUnlessUpdating();
 }
 
 void ActionManager::removeAllActions(Node* target) {
-    auto entry = impl_->find(target);
+    TargetEntry* entry = impl_->find(target);
     if (!entry) return;
-    stopAll(entry->actions);
-    impl_->dropEmpty();
+    const std::size_t count = entry->slots.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (!entry->slots[i].removed) impl_->remove(*entry, i);
+    impl_->compactUnlessUpdating();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    auto entry = impl_->find(target);
+    TargetEntry* entry = impl_->find(target);
     if (!entry) return;
-    auto& list = entry->actions;
-    auto it = std::find_if(list.begin(), list.end(), [tag](const RefPtr<Action>& a) { return a->tag() == tag; });
-    if (it != list.end()) {
-        RefPtr<Action> keep = *it;
-        list.erase(it);
-        keep->stop();
+    for (std::size_t i = 0; i < entry->slots.size(); ++i) {
+        if (!entry->slots[i].removed && entry->slots[i].action->tag() == tag) {
+            impl_->remove(*entry, i);
+            break;
+        }
     }
-    impl_->dropEmpty();
+    impl_->compactUnlessUpdating();
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
-    auto entry = impl_->find(target);
+    TargetEntry* entry = impl_->find(target);
     if (!entry) return nullptr;
-    for (auto& a : entry->actions)
-        if (a->tag() == tag) return a.get();
+    for (auto& slot : entry->slots)
+        if (!slot.removed && slot.action->tag() == tag) return slot.action.get();
     return nullptr;
 }
 
 int ActionManager::numberOfRunningActions(Node* target) const {
-    auto entry = impl_->find(target);
-    return entry ? static_cast<int>(entry->actions.size()) : 0;
+    TargetEntry* entry = impl_->find(target);
+    return entry ? static_cast<int>(entry->live) : 0;
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (auto entry = impl_->find(target)) entry->paused = true;
+    if (TargetEntry* entry = impl_->find(target)) entry->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (auto entry = impl_->find(target)) entry->paused = false;
+    if (TargetEntry* entry = impl_->find(target)) entry->paused = false;
 }
 
 void ActionManager::update(float dt) {
-    // Snapshots keep every target and action alive through its step, even when a call-back
-    // step removes its own node (and with it the node's actions).
-    auto targets = impl_->targets;
-    for (auto& entry : targets) {
-        if (entry->paused) continue;
-        RefPtr<Node> keepTarget = entry->target;
-        auto actions = entry->actions;
-        for (auto& action : actions) {
-            auto& live = entry->actions;
-            if (std::find(live.begin(), live.end(), action) == live.end()) continue;
-            if (entry->paused) break;
+    Impl& m = *impl_;
+    const std::uint64_t now = ++m.updates;
+    m.updating = true;
+    // Indexes, not iterators: steps may add targets and actions (which wait for the next update).
+    const std::size_t targets = m.entries.size();
+    for (std::size_t e = 0; e < targets; ++e) {
+        TargetEntry& entry = *m.entries[e];
+        for (std::size_t i = 0; i < entry.slots.size() && !entry.paused; ++i) {
+            if (entry.slots[i].removed || entry.slots[i].addedIn == now) continue;
+            Action* action = entry.slots[i].action.get();
             action->step(dt);
-            if (action->isDone()) {
-                auto it = std::find(live.begin(), live.end(), action);
-                if (it != live.end()) {
-                    live.erase(it);
-                    action->stop();
-                }
-            }
+            if (!entry.slots[i].removed && action->isDone()) m.remove(entry, i);
         }
     }
-    impl_->dropEmpty();
+    m.updating = false;
+    m.compactUnlessUpdating();
 }
 
 void ActionManager::reset() {
-    auto targets = std::move(impl_->targets);
-    impl_->targets.clear();
-    for (auto& entry : targets) stopAll(entry->actions);
+    for (std::size_t e = 0; e < impl_->entries.size(); ++e) {
+        TargetEntry& entry = *impl_->entries[e];
+        for (std::size_t i = 0; i < entry.slots.size(); ++i)
+            if (!entry.slots[i].removed) impl_->remove(entry, i);
+    }
+    impl_->compactUnlessUpdating();
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@ class Action;
 class Node;
 
 // Runs actions on nodes. A node with running actions is held alive, and stays alive for the
-// whole of its actions' step even when a step removes it from the tree.
+// whole of its actions' step even when a step removes it from the tree. Targets are stepped in the
+// order they got their first action. An action run during an update takes its first step in the
+// next one; running an action that is already running (on this node or another) ends that run first.
 class ActionManager {
 public:
     static ActionManager& shared();
