@@ -11,9 +11,7 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/base/log.h"
 #include "engine/base/task_queue.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
+#include "engine/render/png_writer.h"
 
 namespace engine::testing {
 namespace fs = std::filesystem;
@@ -57,13 +55,16 @@ std::string AssetTest::writeResource(const std::string& name, const std::string&
 
 std::string AssetTest::writePng(const std::string& name, int width, int height) {
     std::string path = writeResource(name, "");
-    std::vector<unsigned char> rgba;
+    DecodedImage image;
+    image.width = width;
+    image.height = height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            rgba.insert(rgba.end(), {static_cast<unsigned char>(x), static_cast<unsigned char>(y), 200, 255});
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 200, 255});
         }
     }
-    EXPECT_NE(stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4), 0);
+    EXPECT_TRUE(engine::writePng(path, image));
     return path;
 }
 

@@ -1,0 +1,45 @@
+package com.vantoro.jvmtest;
+
+/**
+ * Test natives beside the library (libjvm_probe.so): the library's log and running scene, where a
+ * node is, and the host calls of scenes that a short run does not reach, made through the library's
+ * own callers.
+ */
+final class BridgeProbe {
+    static {
+        System.loadLibrary("jvm_probe");
+    }
+
+    private BridgeProbe() {}
+
+    static native void captureLog();
+
+    /** The lines the library logged since the last call. */
+    static native String[] takeLog();
+
+    /** The class of the running scene's layer, empty when no scene runs. */
+    static native String runningLayer();
+
+    /** Design points of the centre of the first visible node with this tag, or null. */
+    static native float[] nodeCentre(int tag);
+
+    static native boolean askIsNetWork();
+
+    static native boolean askIsNetWorkFromNewThread();
+
+    static native boolean askIsAppInstalled(String packageName);
+
+    static native void reportCantOpenScene(int value);
+
+    static native void sendDownApp(String json);
+
+    static native void reportPageView(String page);
+
+    static native void playVoice(String path);
+
+    static native void startRecord();
+
+    static native void foceExit();
+
+    static native void callWithWrongArgument();
+}

@@ -1,0 +1,228 @@
+package com.vantoro.jvmtest;
+
+import com.vantoro.Merrivale.Merrivale;
+import com.vantoro.Merrivale.MerrivaleEngine;
+import com.vantoro.Merrivale.RecordManager;
+import com.vantoro.nativetools.AndroidToolsForNative;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.Comparator;
+import java.util.List;
+import java.util.function.BooleanSupplier;
+import java.util.stream.Stream;
+
+/**
+ * Plays the library as an Android host would, on one thread (the drawing thread): the engine's
+ * entry points, the host classes' natives, and the host methods the library calls back.
+ *
+ * <p>Usage: JvmHostDriver full|lacking. "full" runs with a host that has every method; "lacking"
+ * with one whose activity has neither the exit dialog nor the network question. Each needs its own
+ * process: the library launches once per process, and the host classes are fixed by name.
+ */
+public final class JvmHostDriver {
+    private static final float FRAME = 1f / 60;
+    private static final String MISSING = "jni:此方法不存在";
+    private static final String HOME = "VTMainScene";
+
+    private final int screenWidth;
+    private final int screenHeight;
+    private final List<String> log = new ArrayList<>();
+
+    private JvmHostDriver(int screenWidth, int screenHeight) {
+        this.screenWidth = screenWidth;
+        this.screenHeight = screenHeight;
+    }
+
+    public static void main(String[] args) throws Exception {
+        String host = args.length == 1 ? args[0] : "";
+        Path writableDir = Files.createTempDirectory("merrivale-jvm");
+        String writable = writableDir + "/";
+        MerrivaleEngine.setPaths(System.getProperty("merrivale.resources", "Resources/"), writable);
+        BridgeProbe.captureLog();
+        int status = 0;
+        try {
+            if (host.equals("full")) {
+                new JvmHostDriver(1920, 1080).playWithFullHost(writable);
+            } else if (host.equals("lacking")) {
+                new JvmHostDriver(1280, 768).playWithLackingHost();
+            } else {
+                throw new IllegalArgumentException("usage: JvmHostDriver full|lacking");
+            }
+            System.out.println("PASS " + host);
+        } catch (Throwable failure) {
+            failure.printStackTrace();
+            status = 1;
+        }
+        removeTree(writableDir);
+        System.exit(status);
+    }
+
+    private static void removeTree(Path root) throws IOException {
+        try (Stream<Path> paths = Files.walk(root)) {
+            for (Path path : (Iterable<Path>) paths.sorted(Comparator.reverseOrder())::iterator) {
+                Files.delete(path);
+            }
+        }
+    }
+
+    // A host with every method: intro video, home, exit dialog cancelled, a panel button, closed.
+    private void playWithFullHost(String writable) {
+        MerrivaleEngine.surfaceCreated(screenWidth, screenHeight);
+        check(HostLog.calls().equals(List.of("Q.sendMSG_PlayVedio()")), "launching asks the host for the intro video");
+        frames(30);
+        check(BridgeProbe.runningLayer().isEmpty(), "no scene runs while the video plays");
+        MerrivaleEngine.surfaceCreated(screenWidth, screenHeight);
+        MerrivaleEngine.pause();
+        MerrivaleEngine.resume();
+        frames(2);
+        check(HostLog.count("Q.sendMSG_PlayVedio()") == 1 && BridgeProbe.runningLayer().isEmpty(),
+                "a second surface and a trip to the background do not launch again");
+        check(logged("##applicationDidEnterBackground") && logged("##applicationWillEnterForeground"),
+                "pause and resume reach the application");
+
+        AndroidToolsForNative.nativePlayMovieEnd();
+        check(logged("########ANDROIDPlayMovie  removeMoviePlayer"), "nativePlayMovieEnd reaches the movie bridge");
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals(HOME), 5), "the home scene runs after the video");
+        frames(40);  // the panel springs up
+
+        MerrivaleEngine.keyBack();
+        check(HostLog.last().equals("Q.sendMSG_ColoseAPPDialog()"), "the back key asks the host for its exit dialog");
+        AndroidToolsForNative.nativeCancleCloseApp();
+        Merrivale.nativecancleCloseApp();
+        Merrivale.nativeisPad(true);
+        frames(5);
+        check(BridgeProbe.runningLayer().equals(HOME), "cancelling the dialog leaves the home scene running");
+
+        float[] flashcards = panelButton(104);
+        MerrivaleEngine.touchBegan(1, flashcards[0], flashcards[1]);
+        frames(1);
+        MerrivaleEngine.touchMoved(1, flashcards[0] + 3, flashcards[1] - 3);
+        frames(1);
+        MerrivaleEngine.touchEnded(1, flashcards[0] + 3, flashcards[1] - 3);
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKLoading"), 10),
+                "a tap on the flashcards button, in screen pixels, opens the loader");
+        check(logged("clicked tag:104 ,"), "the button logs its tag");
+        frames(30);
+
+        callTheRestOfTheHostTable(writable);
+        check(!logged(MISSING), "the full host has every method the library called");
+
+        AndroidToolsForNative.nativeCloseApp();
+        check(!MerrivaleEngine.drawFrame(FRAME), "nativeCloseApp ends the director");
+        check(BridgeProbe.runningLayer().isEmpty(), "no scene runs after the end");
+    }
+
+    // The host calls of later scenes, each through the library's own caller.
+    private void callTheRestOfTheHostTable(String writable) {
+        check(BridgeProbe.askIsNetWork() && HostLog.last().equals("Q.isNetWork()"), "isNetWork: the host's true");
+        check(BridgeProbe.askIsNetWorkFromNewThread(), "a native thread is attached and finds the host's classes");
+        check(BridgeProbe.askIsAppInstalled(AndroidToolsForNative.INSTALLED)
+                        && !BridgeProbe.askIsAppInstalled("com.vantoro.other")
+                        && HostLog.last().equals("A.isAppInstalled(com.vantoro.other)"),
+                "isAppInstalled passes the package name and returns the host's answer");
+
+        check(!BridgeProbe.askIsAppInstalled(AndroidToolsForNative.THROWS), "a host method that throws answers false");
+        check(logged("jni: com/vantoro/nativetools/AndroidToolsForNative.isAppInstalled(Ljava/lang/String;)Z"
+                        + " threw an exception"),
+                "the exception is logged");
+        check(BridgeProbe.askIsNetWork(), "and cleared: the next call works");
+
+        BridgeProbe.reportCantOpenScene(0);
+        check(HostLog.last().equals("Q.sendMSG_CantOpenScene(0)") && logged("jni:jni-java \u05B4执行完毕！"),
+                "the integer call passes its value and logs its completion");
+
+        String json = "{\"appname\":\"游乐园 🎠\",\"downurl\":\"http://x/a.apk\",\"apppackage\":\"com.x\"}";
+        BridgeProbe.sendDownApp(json);
+        check(HostLog.last().equals("Q.sendMSG_downApp(" + json + ")"),
+                "a text argument arrives as the same Java string, outside the basic plane too");
+
+        BridgeProbe.reportPageView("unit");
+        check(HostLog.last().equals("Q.sendMSG_UmengAnalytics(unit,1)"), "the analytics call passes a text and an int");
+
+        String voice = writable + "tempoutputwavfile.wav";
+        BridgeProbe.playVoice(voice);
+        check(HostLog.last().equals("M.playVoice(" + voice + ")"), "playVoice reaches the main class with its path");
+        BridgeProbe.startRecord();
+        check(HostLog.last().equals("M.startRecord()"), "startRecord reaches the main class");
+        BridgeProbe.foceExit();
+        check(HostLog.last().equals("R.foceExit()"), "foceExit reaches the record manager");
+
+        int callsBefore = HostLog.calls().size();
+        BridgeProbe.callWithWrongArgument();
+        check(HostLog.calls().size() == callsBefore && loggedPart("cannot be called with these 1 arguments"),
+                "arguments that do not fit the signature are refused and logged");
+
+        RecordManager.audioPlayerDidFinishPlaying();
+        RecordManager.audioRecorderDidFinishRecording();
+        frames(2);
+        check(BridgeProbe.runningLayer().equals("SKLoading"), "playback and recording ends without a follow-read scene do nothing");
+    }
+
+    // A host without the exit dialog and the network question: logged, and the game carries on.
+    private void playWithLackingHost() {
+        MerrivaleEngine.surfaceCreated(screenWidth, screenHeight);
+        check(HostLog.calls().equals(List.of("Q.sendMSG_PlayVedio()")), "launching asks the host for the intro video");
+        Merrivale.nativeCallback();
+        check(logged("--------Merrivale_nativeCallback!!") && BridgeProbe.runningLayer().equals(HOME),
+                "nativeCallback runs a new home scene");
+        frames(40);
+
+        MerrivaleEngine.keyBack();
+        check(logged(MISSING), "the back key's missing exit dialog is logged \"" + MISSING + "\"");
+        check(HostLog.calls().size() == 1, "and nothing reaches the host");
+        frames(5);
+        check(BridgeProbe.runningLayer().equals(HOME), "the home scene carries on");
+        // The engine takes a cancelled touch as its end, so this one presses the button too.
+        float[] followRead = panelButton(105);
+        MerrivaleEngine.touchBegan(3, followRead[0], followRead[1]);
+        frames(1);
+        MerrivaleEngine.touchCancelled(3, followRead[0], followRead[1]);
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKLoading"), 10) && logged("clicked tag:105 ,"),
+                "and still answers a touch (a cancelled one, taken as its end)");
+
+        log.clear();
+        check(!BridgeProbe.askIsNetWork() && logged(MISSING), "a missing isNetWork answers false and is logged");
+
+        Merrivale.nativecloseApp();
+        check(!MerrivaleEngine.drawFrame(FRAME), "nativecloseApp ends the director");
+    }
+
+    // The centre of a home panel button in screen pixels (origin at the top left).
+    private float[] panelButton(int tag) {
+        float[] design = BridgeProbe.nodeCentre(tag);
+        check(design != null, "panel button " + tag + " is on the stage");
+        return new float[] {design[0] * screenWidth / 1280f, (768 - design[1]) * screenHeight / 768f};
+    }
+
+    private void frames(int count) {
+        for (int i = 0; i < count; i++) {
+            if (!MerrivaleEngine.drawFrame(FRAME)) throw new AssertionError("the director ended unexpectedly");
+        }
+    }
+
+    private boolean framesUntil(BooleanSupplier condition, int most) {
+        for (int i = 0; i < most && !condition.getAsBoolean(); i++) frames(1);
+        return condition.getAsBoolean();
+    }
+
+    // Whether the library logged exactly this line.
+    private boolean logged(String line) {
+        log.addAll(Arrays.asList(BridgeProbe.takeLog()));
+        return log.contains(line);
+    }
+
+    private boolean loggedPart(String part) {
+        log.addAll(Arrays.asList(BridgeProbe.takeLog()));
+        return log.stream().anyMatch(line -> line.contains(part));
+    }
+
+    private void check(boolean condition, String what) {
+        if (!condition) {
+            throw new AssertionError(what + "\n  host calls: " + HostLog.calls() + "\n  library log: " + log);
+        }
+        System.out.println("ok   " + what);
+    }
+}
