@@ -64,7 +64,9 @@ struct TextureCache::Impl {
     };
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable idle;
     std::deque<Job> jobs;
+    int inFlight = 0;  // queued or being decoded, completion not yet posted
     bool stopping = false;
     std::thread worker;
 
@@ -79,6 +81,7 @@ struct TextureCache::Impl {
         {
             std::lock_guard<std::mutex> lock(mutex);
             jobs.push_back({path, generation});
+            ++inFlight;
         }
         wake.notify_one();
         if (!worker.joinable()) worker = std::thread([this] { work(); });
@@ -97,6 +100,11 @@ struct TextureCache::Impl {
             auto result = std::make_shared<LoadResult>(loadImage(job.path));
             completionQueue().post(
                 [this, job, result] { finish(job.generation, job.path, std::move(*result)); });
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                --inFlight;
+            }
+            idle.notify_all();
         }
     }
 
@@ -134,6 +142,13 @@ struct TextureCache::Impl {
         std::lock_guard<std::mutex> lock(mutex);
         stopping = false;
         jobs.clear();
+        inFlight = 0;
+        idle.notify_all();
+    }
+
+    void waitUntilIdle() {
+        std::unique_lock<std::mutex> lock(mutex);
+        idle.wait(lock, [this] { return inFlight == 0; });
     }
 };
 
@@ -187,6 +202,8 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     impl_->textures.clear();
 }
+
+void TextureCache::waitForPendingLoads() { impl_->waitUntilIdle(); }
 
 void TextureCache::shutdown() {
     impl_->stopWorker();

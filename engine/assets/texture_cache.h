@@ -29,6 +29,10 @@ class TextureCache {
     void removeUnusedTextures();
     void removeAllTextures();
 
+    // Blocks until every request made so far has been decoded and its completion posted, so the
+    // next frame delivers it. Headless runs call it before each frame to stay deterministic.
+    void waitForPendingLoads();
+
     // Stops the loading thread (after the image it is decoding) and forgets unfinished requests:
     // their callbacks never run. The thread starts again with the next asynchronous request.
     void shutdown();

@@ -78,7 +78,10 @@ HeadlessStage::~HeadlessStage() {
 }
 
 void HeadlessStage::frames(int count) {
-    for (int i = 0; i < count; ++i) Director::shared().drawFrame();
+    for (int i = 0; i < count; ++i) {
+        TextureCache::shared().waitForPendingLoads();  // loads land on the next frame, every run alike
+        Director::shared().drawFrame();
+    }
 }
 
 void HeadlessStage::wait(double seconds) {

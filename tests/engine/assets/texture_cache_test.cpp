@@ -221,3 +221,23 @@ TEST(TextureTest, TellsTheRendererWhenAnUploadedTextureGoes) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(TextureCacheTest, WaitingForPendingLoadsMakesTheNextDrainDeliverThem) {
+    for (int i = 0; i < 4; ++i) writePng("img" + std::to_string(i) + ".png", 8, 8);
+    writeResource("broken.png", "not an image");
+    int delivered = 0;
+    for (int i = 0; i < 4; ++i)
+        TextureCache::shared().addImageAsync("img" + std::to_string(i) + ".png", [&](Texture*) { ++delivered; });
+    TextureCache::shared().addImageAsync("broken.png", [&](Texture*) { ++delivered; });
+    TextureCache::shared().waitForPendingLoads();
+    EXPECT_EQ(delivered, 0) << "completions wait for the drawing thread";
+    completionQueue().drain();
+    EXPECT_EQ(delivered, 4);
+    TextureCache::shared().waitForPendingLoads();  // nothing pending: returns at once
+}
+
+}  // namespace
+}  // namespace engine
