@@ -55,23 +55,28 @@ class Placed:
     hidden: bool = False
     flipx: bool = False
     flipy: bool = False
+    rotation: float = None  # degrees, clockwise; written only when given (the balloon reader reads it)
 
 
 def layout_bytes(groups):
     """A sprite layout: groups maps group name -> list of Placed, written in the given order."""
     root = {}
     for group, records in groups.items():
-        root[group] = [
-            {
-                "x": int(r.x),
-                "y": int(r.y),
-                "flipx": r.flipx,
-                "flipy": r.flipy,
-                "hidden": r.hidden,
-                "name": r.name,
-                "tag": int(r.tag),
-                "z": int(r.z),
-            }
-            for r in records
-        ]
+        root[group] = [_record(r) for r in records]
     return plist_bytes(root)
+
+
+def _record(r):
+    record = {
+        "x": int(r.x),
+        "y": int(r.y),
+        "flipx": r.flipx,
+        "flipy": r.flipy,
+        "hidden": r.hidden,
+        "name": r.name,
+        "tag": int(r.tag),
+        "z": int(r.z),
+    }
+    if r.rotation is not None:
+        record["rotation"] = float(r.rotation)
+    return record

@@ -1,10 +1,14 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
-from . import goal, home, loader, public
+from . import balloon, buy_ticket, goal, home, loader, park_map, public, take_photo
 
 SCENES = {
     "public": public.ASSETS,
     "home": home.ASSETS,
     "loader": loader.ASSETS,
     "goal": goal.ASSETS,
+    "park_map": park_map.ASSETS,
+    "take_photo": take_photo.ASSETS,
+    "buy_ticket": buy_ticket.ASSETS,
+    "balloon": balloon.ASSETS,
 }

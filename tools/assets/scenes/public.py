@@ -19,6 +19,17 @@ def _left_arrow(c, cx, cy, size):
 # The twelve park words, each a recording spoken slowly and clearly.
 PARK_WORDS = [
     ("unittitle.wav", "Amusement park"),
+    ("pubballoon.wav", "balloon"),
+    ("pubbumpercars.wav", "bumper cars"),
+    ("pubferriswheel.wav", "ferris wheel"),
+    ("pubmerrygoround.wav", "merry-go-round"),
+    ("pubicecream.wav", "ice cream"),
+    ("pubpopcorn.wav", "popcorn"),
+    ("pubrollercoaster.wav", "roller coaster"),
+    ("pubseesaw.wav", "seesaw"),
+    ("pubslide.wav", "slide"),
+    ("pubswing.wav", "swing"),
+    ("pubtrampoline.wav", "trampoline"),
 ]
 
 CLICK = [Note(2200, 0.035, "sine", volume=0.9, attack=0.001, glide_to=900)]

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/assets/texture.h"
+#include "engine/base/geometry.h"
+
+namespace engine {
+
+enum class BlendMode { Alpha, Additive };
+
+// A corner of a quad: its position in design points, its texture coordinate (0 ... 1, v = 0 at
+// the image's top row) and the colour the texture is multiplied by (straight alpha).
+struct Vertex {
+    float x, y;
+    float u, v;
+    Color4B color;
+};
+
+// The texture coordinates of a quad's corners.
+struct QuadTexCoords {
+    Point bottomLeft, bottomRight, topLeft, topRight;
+};
+
+// Quads that share a texture and a blend mode and follow one another in drawing order: one draw call.
+struct DrawBatch {
+    Texture* texture;
+    BlendMode blend;
+    std::uint32_t firstQuad;
+    std::uint32_t quadCount;
+};
+
+// One frame's quads in drawing order, four vertices each (bottom left, bottom right, top left,
+// top right), grouped into batches. A quad continues the last batch when it has the same texture
+// and blend mode, so the children of a batch node end up in one batch.
+class DrawList {
+public:
+    void clear();
+    // Adds the rectangle `local` of a node, placed by its world transform.
+    void addQuad(Texture* texture, BlendMode blend, const Affine& world, const Rect& local,
+                 const QuadTexCoords& uv, Color4B color);
+    const std::vector<Vertex>& vertices() const { return vertices_; }
+    const std::vector<DrawBatch>& batches() const { return batches_; }
+    std::size_t quadCount() const { return vertices_.size() / 4; }
+
+private:
+    std::vector<Vertex> vertices_;
+    std::vector<DrawBatch> batches_;
+};
+
+}  // namespace engine

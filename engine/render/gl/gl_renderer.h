@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/image_decoder.h"
+#include "engine/core/director.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/draw_list_builder.h"
+
+namespace engine {
+
+class GlTextures;
+
+// Draws the director's scene with OpenGL ES 2.0 into the current context's framebuffer: the
+// design canvas (the director's window size) stretched onto the framebuffer's pixels on each axis
+// (exact fit), cleared to black, then the scene's quads in drawing order with straight-alpha
+// blending (additive for particles that ask for it). Consecutive quads with one texture and blend
+// mode are one draw call, so a batch node is one. Creating the renderer also gives labels the
+// bundled fonts' metrics. Every call needs the GL context current; destroy the renderer before its
+// context.
+class GlRenderer : public FrameRenderer {
+public:
+    // Null, after one log line, when the shaders do not build or another renderer is alive.
+    static std::unique_ptr<GlRenderer> create(int framebufferWidth, int framebufferHeight);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The framebuffer's size in pixels (a resized window).
+    void setFramebufferSize(int width, int height);
+    int framebufferWidth() const { return width_; }
+    int framebufferHeight() const { return height_; }
+
+    void drawScene(const Scene* scene) override;
+
+    // Draw calls issued by the last drawScene.
+    int drawCalls() const { return drawCalls_; }
+    // Textures with a GPU copy now.
+    std::size_t uploadedTextures() const;
+
+    // The framebuffer's pixels as drawn so far, RGBA, rows top to bottom.
+    DecodedImage readPixels() const;
+
+private:
+    GlRenderer() = default;
+    bool init(int width, int height);
+    void drawBatch(const DrawBatch& batch);
+
+    std::unique_ptr<GlTextures> textures_;
+    DrawListBuilder builder_;
+    DrawList list_;
+    unsigned program_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    std::size_t indexedQuads_ = 0;
+    int positionAttribute_ = -1, texCoordAttribute_ = -1, colorAttribute_ = -1;
+    int canvasUniform_ = -1;
+    int width_ = 0, height_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/texture.h"
+
+namespace engine {
+
+// The GPU copies of engine textures. A texture is uploaded the first time it is drawn; when it
+// dies (the texture cache drops it, a label's text changes), its delete hook queues the copy and
+// `deleteDropped` deletes it on the drawing thread, with the context current. Only one instance
+// may exist at a time, since the hook is one for all textures. Every call but the hook needs the
+// GL context current.
+class GlTextures {
+public:
+    // Null, after one log line, while another instance exists.
+    static GlTextures* create();
+    // Deletes every copy and clears the textures' handles, so a later renderer uploads them again.
+    ~GlTextures();
+    GlTextures(const GlTextures&) = delete;
+    GlTextures& operator=(const GlTextures&) = delete;
+
+    // Binds the texture's copy to texture unit 0, uploading it first; false (the texture is
+    // skipped) when its pixels cannot be uploaded.
+    bool bind(Texture& texture);
+    // Deletes the copies of the textures that died since the last call.
+    void deleteDropped();
+    // Copies alive now.
+    std::size_t count() const;
+
+private:
+    GlTextures() = default;
+    static void textureDied(unsigned handle);
+    unsigned upload(Texture& texture);
+
+    std::map<unsigned, Texture*> uploaded_;  // by GL name; guarded by the hook's lock
+    std::vector<unsigned> dropped_;          // guarded by the hook's lock
+    int maxSize_ = 0;
+    std::set<std::string> tooLarge_;  // logged once each
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "platform/desktop/demo_script.h"
+
+namespace desktop {
+
+const char* const kDemoScript = R"(# The built-in demo: a tour of the scenes.
+# The intro video ends by itself after 1 s; the home scene's panel springs up.
+wait 1.5
+expect-scene VTMainScene
+screenshot 01-home.png
+dump 01-home.json
+
+# The back key asks for the exit dialog, which the host cancels.
+back
+wait 1
+expect-scene VTMainScene
+
+# Off to the background and back: everything carries on where it was.
+background
+wait 0.5
+foreground
+wait 0.5
+
+# The toggle slides the activity panel down, and up again.
+tap-node 98
+wait 1
+screenshot 02-home-panel-down.png
+tap-node 99
+wait 1
+
+# The parents' sign opens the goal page; a finger scrolls it; its back button leads home.
+tap-node 11
+wait 0.5
+expect-scene GoalSence
+screenshot 03-goal.png
+drag 640 200 640 500 0.5
+screenshot 04-goal-scrolled.png
+dump 04-goal.json
+tap 64 719
+wait 1
+expect-scene VTMainScene
+
+# The big button starts the park adventure through the loading screen...
+tap-node 103
+frames 3
+expect-scene SKLoading
+screenshot 05-loading.png
+dump 05-loading.json
+
+# ...which fades to the scene it built: the character choice.
+wait 2
+screenshot 06-character-choice.png
+dump 06-character-choice.json
+)";
+
+}  // namespace desktop

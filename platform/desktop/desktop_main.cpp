@@ -1,0 +1,145 @@
+#include "platform/desktop/desktop_main.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/file_utils.h"
+#include "platform/desktop/demo_script.h"
+#include "platform/desktop/options.h"
+#include "platform/desktop/paths.h"
+#include "platform/desktop/script.h"
+#include "platform/desktop/script_runner.h"
+
+namespace desktop {
+namespace {
+
+// Each step below says what is wrong in `problem` and returns false when it cannot go on.
+
+bool makeSessionOptions(const DesktopOptions& options, std::ostream& err, SessionOptions& session,
+                        std::string& problem) {
+    session.screen = options.size;
+    session.resourceRoot = options.resources.empty() ? findResources() : options.resources;
+    if (session.resourceRoot.empty()) {
+        problem = "cannot find the Resources folder; name it with --resources DIR";
+        return false;
+    }
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(session.resourceRoot, ignored)) {
+        problem = "--resources " + session.resourceRoot + ": no such folder";
+        return false;
+    }
+    session.writablePath = options.writable;
+    session.offline = options.offline;
+    session.feedUrl = options.feedUrl;
+    if (options.seed) {
+        session.seed = *options.seed;
+    } else {
+        session.seed = static_cast<long>(std::time(nullptr));
+        err << "merrivale: seed " << session.seed << "\n";
+    }
+    return true;
+}
+
+bool loadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& problem) {
+    std::string text = kDemoScript;
+    if (!path.empty()) {
+        std::error_code ignored;
+        std::ifstream in;
+        if (std::filesystem::is_regular_file(path, ignored)) in.open(path, std::ios::binary);
+        std::ostringstream buffer;
+        if (in.is_open()) buffer << in.rdbuf();
+        if (!in.is_open() || in.bad()) {
+            problem = "cannot read the script " + path;
+            return false;
+        }
+        text = buffer.str();
+    }
+    ScriptError error;
+    if (parseScript(text, commands, error)) return true;
+    problem = (path.empty() ? std::string("the demo script") : path) + ": " + error.text();
+    return false;
+}
+
+// The event log's stream: standard output for "-", a file, or none for an empty path.
+bool openEvents(const std::string& path, std::ostream& out, std::ofstream& file, std::ostream*& events,
+                std::string& problem) {
+    events = nullptr;
+    if (path == "-") {
+        events = &out;
+    } else if (!path.empty()) {
+        file.open(path, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            problem = "cannot write the event log " + path;
+            return false;
+        }
+        events = &file;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runDesktop(int argc, const char* const* argv, const DisplayBackends& backends, std::ostream& out,
+               std::ostream& err) {
+    std::string problem;
+    auto fail = [&err, &problem] {
+        err << "merrivale: " << problem << "\n";
+        return kExitUsage;
+    };
+    DesktopOptions options;
+    if (!parseOptions(argc, argv, options, problem)) {
+        err << "merrivale: " << problem << "\n" << kUsage;
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << kUsage;
+        return kExitOk;
+    }
+
+    SessionOptions sessionOptions;
+    std::vector<ScriptCommand> commands;
+    if (!makeSessionOptions(options, err, sessionOptions, problem) ||
+        !loadScript(options.script, commands, problem))
+        return fail();
+    const bool demo = options.script.empty();
+    std::string outputFolder = options.screenshots;
+    std::string eventsPath = options.events;
+    std::ofstream eventsFile;
+    std::ostream* events = nullptr;
+
+    if (demo && !options.headless && hasDisplay() && backends.runWindow) {
+        if (!openEvents(eventsPath, out, eventsFile, events, problem)) return fail();
+        Session session(sessionOptions, events);
+        return backends.runWindow(session);
+    }
+
+    // The demo names a folder for what it writes, and says where it is.
+    if (demo && outputFolder.empty()) {
+        outputFolder = makeDemoFolder(options.writable.empty() ? engine::FileUtils::shared().writablePath()
+                                                               : options.writable);
+        problem = "cannot make a folder for the demo's output";
+        if (outputFolder.empty()) return fail();
+    }
+    if (demo && eventsPath.empty()) eventsPath = outputFolder + "/events.jsonl";
+    if (!openEvents(eventsPath, out, eventsFile, events, problem)) return fail();
+    std::ostream& say = eventsPath == "-" ? err : out;
+    if (demo) {
+        say << "merrivale: playing the built-in demo headless; event log "
+            << (eventsPath == "-" ? "on standard output" : eventsPath) << ", screenshots and dumps in "
+            << outputFolder << "\n";
+    }
+
+    std::unique_ptr<FrameCapture> capture;
+    if (!outputFolder.empty() && backends.makeCapture) capture = backends.makeCapture(options.size);
+    int code;
+    {
+        Session session(sessionOptions, events);
+        code = ScriptRunner(session, outputFolder, capture.get()).run(commands);
+    }
+    if (demo) say << "merrivale: the demo ended with exit code " << code << "\n";
+    return code;
+}
+
+}  // namespace desktop

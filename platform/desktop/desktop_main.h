@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "engine/base/geometry.h"
+#include "platform/desktop/frame_capture.h"
+#include "platform/desktop/session.h"
+
+namespace desktop {
+
+// What this build can show, both empty until the desktop renderer exists.
+struct DisplayBackends {
+    // A capture for screenshots at the screen size, made only for runs that take screenshots.
+    std::function<std::unique_ptr<FrameCapture>(engine::Size screenPixels)> makeCapture;
+    // Plays the session in a window on the display until it is closed; returns the exit code.
+    std::function<int(Session& session)> runWindow;
+};
+
+// The `merrivale` program: reads the options, then plays the script (or the built-in demo)
+// headless, or, with a display, a window when the build has one. Messages go to `out` and `err`;
+// an event log to '-' goes to `out`. Returns the exit code.
+int runDesktop(int argc, const char* const* argv, const DisplayBackends& backends, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace desktop

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/base/geometry.h"
+
+namespace desktop {
+
+// The command line of the `merrivale` program.
+struct DesktopOptions {
+    bool headless = false;
+    // Empty: the built-in demo.
+    std::string script;
+    // "-": standard output; empty: no event log (the demo writes one into its folder).
+    std::string events;
+    // Where screenshots and dumps go; empty: the current directory (the demo names a folder).
+    std::string screenshots;
+    // Empty: the Resources folder found next to the program or in the current directory.
+    std::string resources;
+    // Empty: the engine's per-user folder.
+    std::string writable;
+    engine::Size size{1280, 768};
+    std::string feedUrl;
+    bool offline = false;
+    // None: seeded from the clock.
+    std::optional<long> seed;
+    bool help = false;
+};
+
+// The usage text printed by --help and after a bad option.
+extern const char* const kUsage;
+
+// Reads the options after the program name. False, with `error` saying what is wrong, on an
+// unknown option, a missing value or a value that does not parse.
+bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, std::string& error);
+
+}  // namespace desktop

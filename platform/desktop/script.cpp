@@ -1,0 +1,258 @@
+#include "platform/desktop/script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/native_entry_points.h"
+
+namespace desktop {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct CommandForm {
+    const char* word;
+    Kind kind;
+    const char* usage;
+};
+
+constexpr CommandForm kForms[] = {
+    {"frames", Kind::Frames, "frames N"},
+    {"wait", Kind::Wait, "wait SECONDS"},
+    {"down", Kind::Down, "down X Y [ID]"},
+    {"move", Kind::Move, "move X Y [ID]"},
+    {"up", Kind::Up, "up X Y [ID]"},
+    {"tap", Kind::Tap, "tap X Y"},
+    {"drag", Kind::Drag, "drag X1 Y1 X2 Y2 SECONDS"},
+    {"tap-node", Kind::TapNode, "tap-node TAG[/TAG...]"},
+    {"drag-node", Kind::DragNode, "drag-node PATH X Y SECONDS | drag-node PATH @PATH2 SECONDS"},
+    {"back", Kind::Back, "back"},
+    {"background", Kind::Background, "background"},
+    {"foreground", Kind::Foreground, "foreground"},
+    {"host", Kind::Host, "host ENTRY"},
+    {"answer", Kind::Answer, "answer METHOD ARGS... true|false"},
+    {"auto", Kind::Auto, "auto on|off"},
+    {"screenshot", Kind::Screenshot, "screenshot FILE.png"},
+    {"dump", Kind::Dump, "dump FILE.json"},
+    {"expect-scene", Kind::ExpectScene, "expect-scene CLASS"},
+};
+
+// Thrown inside this file only, for the line being parsed.
+struct Malformed {
+    std::string message;
+};
+
+std::vector<std::string> words(const std::string& line) {
+    std::string code = line.substr(0, line.find('#'));
+    std::istringstream in(code);
+    std::vector<std::string> out;
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+double number(const std::string& word) {
+    errno = 0;
+    char* end = nullptr;
+    double value = std::strtod(word.c_str(), &end);
+    if (word.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value))
+        throw Malformed{"'" + word + "' is not a number"};
+    return value;
+}
+
+double seconds(const std::string& word) {
+    double value = number(word);
+    if (value < 0) throw Malformed{"'" + word + "' is not a duration (seconds, not negative)"};
+    return value;
+}
+
+int integer(const std::string& word) {
+    errno = 0;
+    char* end = nullptr;
+    long value = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        throw Malformed{"'" + word + "' is not a whole number"};
+    return static_cast<int>(value);
+}
+
+int count(const std::string& word) {
+    int value = integer(word);
+    if (value < 0) throw Malformed{"'" + word + "' is not a count (a whole number, not negative)"};
+    return value;
+}
+
+engine::Point point(const std::string& x, const std::string& y) {
+    return {static_cast<float>(number(x)), static_cast<float>(number(y))};
+}
+
+ScriptCommand::NodePath nodePath(const std::string& word) {
+    ScriptCommand::NodePath path;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t slash = word.find('/', start);
+        std::string step = word.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        try {
+            path.push_back(integer(step));
+        } catch (const Malformed&) {
+            throw Malformed{"'" + word + "' is not a node path (tags separated by '/')"};
+        }
+        if (slash == std::string::npos) return path;
+        start = slash + 1;
+    }
+}
+
+bool onOff(const std::string& word, const char* yes, const char* no) {
+    if (word == yes) return true;
+    if (word == no) return false;
+    throw Malformed{"'" + word + "' is neither " + yes + " nor " + no};
+}
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+void parseAnswer(const std::vector<std::string>& w, ScriptCommand& c) {
+    c.name = w[1];
+    const HostMethod* method = findHostMethod(c.name);
+    if (!method || !answersBoolean(*method))
+        throw Malformed{"'" + c.name + "' is not a host method that answers"};
+    c.args.assign(w.begin() + 2, w.end() - 1);
+    int wanted = parameterCount(method->signature);
+    if (!c.args.empty() && static_cast<int>(c.args.size()) != wanted)
+        throw Malformed{c.name + " takes " + std::to_string(wanted) + " argument(s), or none for any"};
+    c.flag = onOff(w.back(), "true", "false");
+}
+
+void parseHost(const std::vector<std::string>& w, ScriptCommand& c) {
+    c.name = w[1];
+    if (!isNativeEntry(c.name)) throw Malformed{"'" + c.name + "' is not a native entry point"};
+    if (w.size() == 3) {
+        if (!nativeEntryTakesFlag(c.name)) throw Malformed{c.name + " takes no argument"};
+        c.flag = onOff(w[2], "true", "false");
+    }
+}
+
+// Fills in the command from the words after the command word; false when their number is wrong.
+bool parseArguments(const std::vector<std::string>& w, ScriptCommand& c) {
+    const std::size_t n = w.size() - 1;
+    switch (c.kind) {
+        case Kind::Frames:
+            if (n != 1) return false;
+            c.count = count(w[1]);
+            return true;
+        case Kind::Wait:
+            if (n != 1) return false;
+            c.seconds = seconds(w[1]);
+            return true;
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+            if (n != 2 && n != 3) return false;
+            c.from = point(w[1], w[2]);
+            if (n == 3) c.touchId = count(w[3]);
+            return true;
+        case Kind::Tap:
+            if (n != 2) return false;
+            c.from = point(w[1], w[2]);
+            return true;
+        case Kind::Drag:
+            if (n != 5) return false;
+            c.from = point(w[1], w[2]);
+            c.to = point(w[3], w[4]);
+            c.seconds = seconds(w[5]);
+            return true;
+        case Kind::TapNode:
+            if (n != 1) return false;
+            c.path = nodePath(w[1]);
+            return true;
+        case Kind::DragNode:
+            if (n == 3 && w[2].size() > 1 && w[2][0] == '@') {
+                c.path = nodePath(w[1]);
+                c.target = nodePath(w[2].substr(1));
+                c.seconds = seconds(w[3]);
+                return true;
+            }
+            if (n != 4) return false;
+            c.path = nodePath(w[1]);
+            c.to = point(w[2], w[3]);
+            c.seconds = seconds(w[4]);
+            return true;
+        case Kind::Back:
+        case Kind::Background:
+        case Kind::Foreground:
+            return n == 0;
+        case Kind::Host:
+            if (n != 1 && n != 2) return false;
+            parseHost(w, c);
+            return true;
+        case Kind::Answer:
+            if (n < 2) return false;
+            parseAnswer(w, c);
+            return true;
+        case Kind::Auto:
+            if (n != 1) return false;
+            c.flag = onOff(w[1], "on", "off");
+            return true;
+        case Kind::Screenshot:
+        case Kind::Dump: {
+            if (n != 1) return false;
+            const char* extension = c.kind == Kind::Screenshot ? ".png" : ".json";
+            if (!endsWith(w[1], extension)) throw Malformed{"'" + w[1] + "' does not end with " + extension};
+            c.name = w[1];
+            return true;
+        }
+        case Kind::ExpectScene:
+            if (n != 1) return false;
+            c.name = w[1];
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ScriptError::text() const {
+    return "line " + std::to_string(line) + ": " + message;
+}
+
+std::string nodePathText(const ScriptCommand::NodePath& path) {
+    std::string text;
+    for (int tag : path) text += (text.empty() ? "" : "/") + std::to_string(tag);
+    return text;
+}
+
+bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, ScriptError& error) {
+    std::istringstream in(text);
+    int lineNumber = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNumber;
+        std::vector<std::string> w = words(line);
+        if (w.empty()) continue;
+        const CommandForm* form = nullptr;
+        for (const CommandForm& candidate : kForms)
+            if (w[0] == candidate.word) form = &candidate;
+        if (!form) {
+            error = {lineNumber, "unknown command '" + w[0] + "'"};
+            return false;
+        }
+        ScriptCommand command;
+        command.kind = form->kind;
+        command.line = lineNumber;
+        try {
+            if (!parseArguments(w, command)) {
+                error = {lineNumber, std::string("expected ") + form->usage};
+                return false;
+            }
+        } catch (const Malformed& malformed) {
+            error = {lineNumber, std::string(form->word) + ": " + malformed.message};
+            return false;
+        }
+        commands.push_back(std::move(command));
+    }
+    return true;
+}
+
+}  // namespace desktop

@@ -1,0 +1,109 @@
+#include "platform/desktop/session.h"
+
+#include <cstdlib>
+
+#include "engine/assets/file_utils.h"
+#include "engine/assets/missing_asset.h"
+#include "engine/assets/sprite_frame_cache.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/audio/audio_player.h"
+#include "engine/base/log.h"
+#include "engine/base/task_queue.h"
+#include "engine/core/application.h"
+#include "engine/core/director.h"
+#include "engine/net/http_client.h"
+#include "engine/scene/scene.h"
+#include "platform/desktop/native_entry_points.h"
+#include "shell/AppDelegate.h"
+
+namespace desktop {
+namespace {
+
+void resetEngine() {
+    engine::HttpClient::shared().shutdown();
+    engine::TextureCache::shared().reset();
+    engine::completionQueue().drain();
+    engine::Director::shared().reset();
+    engine::Platform::reset();
+    engine::Platform::setApplicationFactory(nullptr);
+    engine::SpriteFrameCache::shared().reset();
+    engine::bridge::setCallObserver(nullptr);
+    engine::bridge::setBackend(nullptr);
+    engine::setMissingAssetHook(nullptr);
+    engine::AudioPlayer::shared().setBackend(nullptr);
+}
+
+}  // namespace
+
+Session::Session(const SessionOptions& options, std::ostream* events) : options_(options), events_(events) {
+    resetEngine();
+    srand48(options.seed);
+
+    engine::FileUtils& files = engine::FileUtils::shared();
+    previousResourceRoot_ = files.resourceRoot();
+    previousWritablePath_ = files.writablePath();
+    if (!options.resourceRoot.empty()) files.setResourceRoot(options.resourceRoot);
+    if (!options.writablePath.empty()) files.setWritablePath(options.writablePath);
+
+    engine::Director::shared().setSceneObserver([this](engine::Scene* scene) {
+        // A transition only stands between two scenes; the log names the scenes themselves.
+        if (!scene || scene->isTransition()) return;
+        engine::Node* layer = scene->layer();
+        events_.scene(layer ? layer->className() : std::string());
+    });
+
+    host_ = std::make_unique<DesktopHost>([this](const std::string& method) { callEntry(method); });
+    if (options.offline) host_->setAnswer("isNetWork", {}, false);
+    engine::bridge::setBackend(host_->backend());
+    engine::bridge::setCallObserver([this](const std::string& cls, const std::string& name,
+                                           const std::string& sig, const engine::bridge::HostArgs& args,
+                                           bool found) { events_.host(cls, name, sig, args, found); });
+
+    audio_ = std::make_shared<engine::RecordingAudioBackend>();
+    audio_->setObserver([this](const engine::AudioEvent& event) { events_.audio(event); });
+    engine::AudioPlayer::shared().setBackend(audio_);
+
+    engine::setMissingAssetHook(
+        [this](const char* kind, const std::string& name) { events_.missing(kind, name); });
+    logListener_ = engine::addLogListener([this](const std::string& line) { events_.log(line); });
+    engine::HttpClient::shared().setResponseObserver(
+        [this](const engine::HttpRequest& request, const engine::HttpResponse& response) {
+            events_.http(engine::methodName(request.method()), request.url(), request.tag(),
+                         response.responseCode());
+        });
+
+    engine::Platform::setApplicationFactory([] { return new AppDelegate; });
+}
+
+// Nothing reaches the log or this session once it starts to end.
+Session::~Session() {
+    engine::removeLogListener(logListener_);
+    engine::setMissingAssetHook(nullptr);
+    engine::HttpClient::shared().setResponseObserver(nullptr);
+    engine::bridge::setCallObserver(nullptr);
+    engine::bridge::setBackend(nullptr);
+    engine::Director::shared().setSceneObserver(nullptr);
+    host_.reset();
+    resetEngine();
+    engine::FileUtils& files = engine::FileUtils::shared();
+    files.setResourceRoot(previousResourceRoot_);
+    files.setWritablePath(previousWritablePath_);
+}
+
+void Session::launch() {
+    engine::Platform::surfaceCreated(options_.screen);
+}
+
+void Session::frame() {
+    engine::Director& director = engine::Director::shared();
+    if (options_.deterministicLoads) engine::TextureCache::shared().waitForPendingLoads();
+    director.drawFrame();
+    host_->deliverDue(director.gameTime());
+}
+
+void Session::callEntry(const std::string& method, bool flag) {
+    events_.entry(method);
+    callNativeEntry(method, flag);
+}
+
+}  // namespace desktop

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "engine/audio/recording_audio_backend.h"
+#include "engine/base/geometry.h"
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/event_log.h"
+
+namespace desktop {
+
+struct SessionOptions {
+    // The drawing surface, in screen pixels.
+    engine::Size screen{1280, 768};
+    // Empty: the engine's current resources root and writable directory stay.
+    std::string resourceRoot;
+    std::string writablePath;
+    // The 48-bit random generator's seed.
+    long seed = 1;
+    // The host reports no network ("isNetWork" answers false).
+    bool offline = false;
+    // The recommendation feed's address, for the feed client.
+    std::string feedUrl;
+    // Each frame first waits for the texture loads asked for so far, so they land on the same frame
+    // in every run (scripted runs); a window leaves them to arrive when they are ready.
+    bool deterministicLoads = true;
+};
+
+// One run of the game in this process: a fresh engine (director, caches, audio, host bridge, random
+// seed) with the game's application delegate ready to launch, the desktop host installed, and
+// every scene change, host call, entry point, audio call, log line, missing asset and HTTP answer
+// written to the event log. Runs on the drawing thread (the thread that makes it); at most one at a
+// time; its end leaves a fresh engine behind.
+class Session {
+public:
+    // `events` null keeps no event log.
+    Session(const SessionOptions& options, std::ostream* events);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The host's first drawing surface: the application launches.
+    void launch();
+    // One frame of the director, then the host's replies that have fallen due.
+    void frame();
+    // A native entry point called as the host calls it, logged first.
+    void callEntry(const std::string& method, bool flag = false);
+
+    DesktopHost& host() { return *host_; }
+    EventLog& events() { return events_; }
+    engine::RecordingAudioBackend& audio() { return *audio_; }
+    const SessionOptions& options() const { return options_; }
+
+private:
+    SessionOptions options_;
+    EventLog events_;
+    std::unique_ptr<DesktopHost> host_;
+    std::shared_ptr<engine::RecordingAudioBackend> audio_;
+    int logListener_ = 0;
+    std::string previousResourceRoot_;
+    std::string previousWritablePath_;
+};
+
+}  // namespace desktop

@@ -1,0 +1,104 @@
+#include "platform/desktop/desktop_main.h"
+
+#include <gtest/gtest.h>
+
+#include "desktop_run.h"
+#include "platform/desktop/demo_script.h"
+
+namespace {
+
+using desktoptest::DesktopRun;
+
+class DesktopProgram : public DesktopRun {
+protected:
+    int runProgram(std::vector<std::string> args) {
+        args.insert(args.begin(), "merrivale");
+        std::vector<const char*> argv;
+        for (const std::string& a : args) argv.push_back(a.c_str());
+        out.str("");
+        err.str("");
+        return desktop::runDesktop(static_cast<int>(argv.size()), argv.data(), desktop::DisplayBackends{},
+                                   out, err);
+    }
+    std::vector<std::string> common() {
+        return {
+            "--resources", MERRIVALE_SOURCE_DIR "/Resources", "--writable", scratch.path(), "--seed", "5"};
+    }
+    std::vector<std::string> with(std::vector<std::string> more) {
+        std::vector<std::string> args = common();
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+    std::ostringstream out, err;
+};
+
+TEST_F(DesktopProgram, AScriptWritesItsEventLogToStandardOutput) {
+    voicetest::writeFile(scratch.file("s.txt"), "wait 1.1\nexpect-scene VTMainScene\n");
+    ASSERT_EQ(runProgram(with(
+                  {"--headless", "--script", scratch.file("s.txt"), "--events", "-", "--size", "960x540"})),
+              desktop::kExitOk)
+        << err.str();
+    std::vector<Json::Value> events = desktoptest::parseLines(out.str());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front()["method"], "sendMSG_PlayVedio");
+    EXPECT_FALSE(desktoptest::ofType(events, "scene").empty());
+}
+
+TEST_F(DesktopProgram, BadOptionsAndScriptsExitWithCode2AndSayWhy) {
+    voicetest::writeFile(scratch.file("bad.txt"), "wait 1\ntap 1\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--fly"}, "unknown option '--fly'"},
+        {{"--script"}, "--script needs a value"},
+        {{"--size", "12"}, "--size takes WxH"},
+        {{"--size", "0x10"}, "--size takes WxH"},
+        {{"--size", "10x10x"}, "--size takes WxH"},
+        {{"--seed", "soon"}, "--seed takes a whole number"},
+        {{"--script", scratch.file("absent.txt")}, "cannot read the script"},
+        {{"--script", scratch.file("bad.txt")}, "bad.txt: line 2: expected tap X Y"},
+        {{"--script", scratch.file("bad.txt"), "--events", scratch.file("no/such/folder/e.jsonl")}, "line 2"},
+        {{"--resources", scratch.file("nothing-here")}, "nothing-here: no such folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::vector<std::string> args = {"--writable", scratch.path()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(runProgram(args), desktop::kExitUsage);
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+
+    voicetest::writeFile(scratch.file("good.txt"), "wait 0.1\n");
+    EXPECT_EQ(
+        runProgram(with({"--script", scratch.file("good.txt"), "--events", scratch.file("no/such/e.jsonl")})),
+        desktop::kExitUsage);
+    EXPECT_NE(err.str().find("cannot write the event log"), std::string::npos);
+
+    EXPECT_EQ(runProgram({"--help"}), desktop::kExitOk);
+    EXPECT_NE(out.str().find("--script FILE"), std::string::npos);
+}
+
+TEST_F(DesktopProgram, TheDemoPlaysThroughEveryExpectationIntoTheFolderItNames) {
+    EXPECT_EQ(runProgram(with({"--headless"})), desktop::kExitOk) << err.str();
+    EXPECT_NE(out.str().find("playing the built-in demo headless"), std::string::npos);
+    std::filesystem::path demoFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.path() + "demo"))
+        demoFolder = entry.path();
+    ASSERT_FALSE(demoFolder.empty());
+    EXPECT_NE(out.str().find(demoFolder.string()), std::string::npos) << "it says where";
+    std::vector<Json::Value> events =
+        desktoptest::parseLines(voicetest::readFile((demoFolder / "events.jsonl").string()));
+    std::vector<std::string> scenes;
+    for (const Json::Value& e : desktoptest::ofType(events, "scene")) scenes.push_back(e["layer"].asString());
+    const std::vector<std::string> tour = {"VTMainScene", "GoalSence", "VTMainScene", "SKLoading"};
+    ASSERT_GE(scenes.size(), tour.size());
+    EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 4), tour)
+        << "then the loader's scene";
+    EXPECT_TRUE(std::filesystem::exists(demoFolder / "01-home.json"));
+    EXPECT_TRUE(std::filesystem::exists(demoFolder / "05-loading.json"));
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/log.h"
+#include "platform/desktop/script.h"
+#include "platform/desktop/script_runner.h"
+#include "platform/desktop/session.h"
+#include "voice/voice_test_support.h"
+
+namespace desktoptest {
+
+// One JSON value per line; a line that does not parse fails the test.
+inline std::vector<Json::Value> parseLines(const std::string& text) {
+    std::vector<Json::Value> values;
+    std::istringstream in(text);
+    Json::CharReaderBuilder builder;
+    for (std::string line; std::getline(in, line);) {
+        Json::Value value;
+        std::string errors;
+        std::istringstream lineIn(line);
+        EXPECT_TRUE(Json::parseFromStream(builder, lineIn, &value, &errors)) << line << ": " << errors;
+        values.push_back(value);
+    }
+    return values;
+}
+
+inline Json::Value parseJson(const std::string& text) {
+    Json::Value value;
+    std::string errors;
+    std::istringstream in(text);
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, &errors)) << errors;
+    return value;
+}
+
+// The events of one type.
+inline std::vector<Json::Value> ofType(const std::vector<Json::Value>& events, const std::string& type) {
+    std::vector<Json::Value> out;
+    for (const Json::Value& e : events)
+        if (e["type"].asString() == type) out.push_back(e);
+    return out;
+}
+
+// Plays scripts on the packaged resources, in a scratch writable folder, with the log kept off
+// standard error.
+class DesktopRun : public ::testing::Test {
+protected:
+    void SetUp() override { engine::setLogToStderr(false); }
+    void TearDown() override { engine::setLogToStderr(true); }
+
+    desktop::SessionOptions options() const {
+        desktop::SessionOptions o;
+        o.resourceRoot = MERRIVALE_SOURCE_DIR "/Resources";
+        o.writablePath = scratch.path();
+        o.seed = 1;
+        return o;
+    }
+
+    struct Result {
+        int exitCode = -1;
+        std::vector<Json::Value> events;
+    };
+
+    // Parses and plays `script`; a malformed script fails the test.
+    Result play(const std::string& script, const desktop::SessionOptions& o,
+                desktop::FrameCapture* capture = nullptr) {
+        std::vector<desktop::ScriptCommand> commands;
+        desktop::ScriptError error;
+        EXPECT_TRUE(desktop::parseScript(script, commands, error)) << error.text();
+        std::ostringstream log;
+        Result result;
+        {
+            desktop::Session session(o, &log);
+            desktop::ScriptRunner runner(session, scratch.path(), capture);
+            result.exitCode = runner.run(commands);
+        }
+        result.events = parseLines(log.str());
+        return result;
+    }
+    Result play(const std::string& script) { return play(script, options()); }
+
+    voicetest::TempDir scratch;
+};
+
+}  // namespace desktoptest

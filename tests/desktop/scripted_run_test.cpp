@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "desktop_run.h"
+
+namespace {
+
+using desktoptest::DesktopRun;
+using desktoptest::ofType;
+
+// True when `events` holds events matching each of `wanted` (type plus one field), in that order.
+struct Wanted {
+    const char* type;
+    const char* field;
+    const char* value;
+};
+testing::AssertionResult inOrder(const std::vector<Json::Value>& events, const std::vector<Wanted>& wanted) {
+    std::size_t next = 0;
+    for (const Json::Value& e : events) {
+        if (next < wanted.size() && e["type"].asString() == wanted[next].type &&
+            e[wanted[next].field].asString() == wanted[next].value)
+            ++next;
+    }
+    if (next == wanted.size()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "no " << wanted[next].type << " event with " << wanted[next].field
+                                       << " " << wanted[next].value << " after the ones before it";
+}
+
+const Json::Value* firstEntry(const std::vector<Json::Value>& events, const std::string& method) {
+    for (const Json::Value& e : events)
+        if (e["type"] == "entry" && e["method"] == method) return &e;
+    return nullptr;
+}
+
+bool logged(const std::vector<Json::Value>& events, const std::string& text) {
+    for (const Json::Value& e : ofType(events, "log"))
+        if (e["text"].asString().find(text) != std::string::npos) return true;
+    return false;
+}
+
+// Start-up through the video to the home scene and through the big button to the loader. The run
+// stops as the loader appears: its preloads go on to ask for the character choice's pictures.
+constexpr const char* kHomeToLoader =
+    "wait 1\n"
+    "expect-scene VTMainScene\n"
+    "wait 1\n"
+    "tap 626 336\n"
+    "frames 3\n"
+    "expect-scene SKLoading\n";
+
+TEST_F(DesktopRun, StartUpReachesHomeAfterTheVideoAndTheBigButtonReachesTheLoader) {
+    Result run = play(kHomeToLoader);
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+    EXPECT_TRUE(inOrder(run.events, {{"host", "method", "sendMSG_PlayVedio"},
+                                     {"entry", "method", "nativePlayMovieEnd"},
+                                     {"scene", "layer", "VTMainScene"},
+                                     {"audio", "file", "pubBtnClickAudio.mp3"},
+                                     {"scene", "layer", "SKLoading"}}));
+    EXPECT_TRUE(ofType(run.events, "missing").empty());
+
+    const Json::Value& video = run.events.front();
+    EXPECT_EQ(video["type"], "host") << "the video is asked for at launch";
+    EXPECT_EQ(video["class"], "com/vantoro/Merrivale/QuibboGameActivity");
+    EXPECT_EQ(video["signature"], "()V");
+    EXPECT_TRUE(video["args"].isArray() && video["args"].empty());
+    EXPECT_TRUE(video["found"].asBool());
+    EXPECT_EQ(video["frame"].asInt(), 0);
+    const Json::Value* end = firstEntry(run.events, "nativePlayMovieEnd");
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ((*end)["frame"].asInt(), 60) << "the video plays for 1 s of game time";
+
+    for (const Json::Value& click : ofType(run.events, "audio")) {
+        if (click["file"] == "pubBtnClickAudio.mp3") {
+            EXPECT_EQ(click["op"], "playEffect");
+        }
+    }
+
+    std::int64_t lastFrame = 0;
+    double lastTime = 0;
+    for (const Json::Value& e : run.events) {
+        ASSERT_TRUE(e["t"].isDouble() && e["frame"].isIntegral()) << e.toStyledString();
+        EXPECT_GE(e["frame"].asInt64(), lastFrame);
+        EXPECT_GE(e["t"].asDouble(), lastTime);
+        lastFrame = e["frame"].asInt64();
+        lastTime = e["t"].asDouble();
+    }
+}
+
+TEST_F(DesktopRun, DesignPointsReachTheSameButtonOnEveryScreenSize) {
+    for (engine::Size screen : {engine::Size(1920, 1080), engine::Size(800, 480), engine::Size(1024, 768)}) {
+        SCOPED_TRACE(screen.width);
+        desktop::SessionOptions o = options();
+        o.screen = screen;
+        Result run = play(kHomeToLoader, o);
+        EXPECT_EQ(run.exitCode, desktop::kExitOk);
+        EXPECT_TRUE(logged(run.events, "mainBtn touch"));
+    }
+}
+
+TEST_F(DesktopRun, AnExpectationThatFailsStopsTheRunWithCode3) {
+    struct Case {
+        const char* script;
+        const char* says;
+        int videoEnds;  // the automatic one only: the line after the failed one never runs
+    };
+    const Case cases[] = {
+        {"wait 0.5\nexpect-scene VTMainScene\nhost nativePlayMovieEnd\n",
+         "line 2: expect-scene VTMainScene: the running scene is none", 0},
+        {"wait 1.2\nexpect-scene GoalSence\nhost nativePlayMovieEnd\n",
+         "line 2: expect-scene GoalSence: the running scene is VTMainScene", 1},
+        {"wait 1.2\ntap-node 103/4242\nhost nativePlayMovieEnd\n", "line 2: no visible node at 103/4242", 1},
+        {"tap-node 103\nhost nativePlayMovieEnd\n", "line 1: no visible node at 103", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Result run = play(c.script);
+        EXPECT_EQ(run.exitCode, desktop::kExitExpectation);
+        EXPECT_TRUE(logged(run.events, c.says));
+        int entries = 0;
+        for (const Json::Value& e : ofType(run.events, "entry"))
+            if (e["method"] == "nativePlayMovieEnd") ++entries;
+        EXPECT_EQ(entries, c.videoEnds);
+    }
+}
+
+TEST_F(DesktopRun, TheExitDialogIsCancelledAfterHalfASecondUnlessTheHostIsToldOtherwise) {
+    Result run = play("wait 1.5\nback\nwait 1\nexpect-scene VTMainScene\n");
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+    Json::Value dialog;
+    for (const Json::Value& e : ofType(run.events, "host"))
+        if (e["method"] == "sendMSG_ColoseAPPDialog") dialog = e;
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog["found"].asBool());
+    const Json::Value* cancel = firstEntry(run.events, "nativeCancleCloseApp");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ((*cancel)["frame"].asInt() - dialog["frame"].asInt(), 30);
+
+    // Without the automatic answer the dialog waits; a close ends the application and the script.
+    Result closing = play("wait 1.5\nauto off\nback\nwait 1\nhost nativeCloseApp\nexpect-scene Nothing\n");
+    EXPECT_EQ(closing.exitCode, desktop::kExitOk);
+    EXPECT_EQ(firstEntry(closing.events, "nativeCancleCloseApp"), nullptr);
+    EXPECT_NE(firstEntry(closing.events, "nativeCloseApp"), nullptr);
+    EXPECT_TRUE(logged(closing.events, "the application has ended; the script stops before line 6"));
+}
+
+TEST_F(DesktopRun, ScreenshotsGoToTheCaptureOrAreSkippedWithOneLine) {
+    Result skipped = play("wait 1.2\nscreenshot home.png\nexpect-scene VTMainScene\n");
+    EXPECT_EQ(skipped.exitCode, desktop::kExitOk) << "the run goes on";
+    int skips = 0;
+    for (const Json::Value& e : ofType(skipped.events, "log"))
+        skips += e["text"] == "screenshot skipped: no renderer";
+    EXPECT_EQ(skips, 1);
+
+    struct RecordingCapture : desktop::FrameCapture {
+        bool capture(const std::string& pngPath) override {
+            paths.push_back(pngPath);
+            return true;
+        }
+        std::vector<std::string> paths;
+    } capture;
+    play("wait 1.2\nscreenshot shots/home.png\nscreenshot /tmp/elsewhere.png\n", options(), &capture);
+    ASSERT_EQ(capture.paths.size(), 2u);
+    EXPECT_EQ(capture.paths[0], scratch.path() + "shots/home.png") << "relative to the output folder";
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.path() + "shots"));
+    EXPECT_EQ(capture.paths[1], "/tmp/elsewhere.png");
+}
+
+}  // namespace

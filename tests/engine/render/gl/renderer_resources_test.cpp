@@ -1,0 +1,102 @@
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/file_utils.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/core/director.h"
+#include "engine/render/png_writer.h"
+#include "engine/scene/sprite.h"
+#include "pixel_test_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using RendererResourcesTest = PixelTest;
+
+TEST_F(RendererResourcesTest, ATextureIsUploadedOnFirstDrawAndDeletedWhenTheCacheDropsIt) {
+    Picture picture(32, 32);
+    picture.fill(0, 0, 32, 32, kGreen);
+    std::string file = folder_ + "green.png";
+    ASSERT_TRUE(writePng(file, picture.image()));
+    Sprite* sprite = Sprite::createWithFile(file);
+    sprite->setPosition(100, 100);
+    layer_->addChild(sprite);
+    Texture* texture = sprite->texture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->gpuHandle(), 0u) << "nothing is uploaded before it is drawn";
+
+    DecodedImage frame = render();
+    unsigned handle = texture->gpuHandle();
+    ASSERT_NE(handle, 0u);
+    EXPECT_TRUE(glIsTexture(handle));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {100, 100}), kGreen));
+    std::size_t uploaded = offscreen_->renderer().uploadedTextures();
+    render();
+    EXPECT_EQ(texture->gpuHandle(), handle) << "uploaded once";
+
+    sprite->removeFromParent();
+    ReleasePool::shared().drain();
+    TextureCache::shared().removeUnusedTextures();
+    ASSERT_EQ(TextureCache::shared().textureForKey(file), nullptr);
+    render();
+    EXPECT_FALSE(glIsTexture(handle)) << "the GPU copy goes with the texture";
+    EXPECT_EQ(offscreen_->renderer().uploadedTextures(), uploaded - 1);
+}
+
+TEST_F(RendererResourcesTest, TexturesOutlivingARendererAreUploadedAgainByTheNextOne) {
+    Picture picture(32, 32);
+    picture.fill(0, 0, 32, 32, kBlue);
+    RefPtr<Texture> texture = picture.texture("blue");
+    Sprite* sprite = Sprite::createWithTexture(texture.get());
+    sprite->setPosition(100, 100);
+    layer_->addChild(sprite);
+    render();
+    ASSERT_NE(texture->gpuHandle(), 0u);
+
+    EXPECT_EQ(GlRenderer::create(1280, 768), nullptr) << "one renderer owns the textures at a time";
+    EXPECT_EQ(logLinesContaining("only one GL renderer"), 1);
+
+    start(1280, 768);
+    ASSERT_FALSE(IsSkipped());
+    EXPECT_EQ(offscreen_->renderer().uploadedTextures(), 0u);
+    DecodedImage frame = render();
+    EXPECT_NE(texture->gpuHandle(), 0u);
+    EXPECT_TRUE(colorNear(pixelAt(frame, {100, 100}), kBlue));
+}
+
+TEST_F(RendererResourcesTest, ACaptureWritesThePngOfTheRunningSceneAtTheScreenSize) {
+    start(320, 192);
+    ASSERT_FALSE(IsSkipped());
+    Picture picture(64, 64);
+    picture.quarters(0, 0, 64, 64);
+    RefPtr<Texture> texture = picture.texture("quarters");
+    Sprite* sprite = Sprite::createWithTexture(texture.get());
+    sprite->setPosition(640, 384);
+    sprite->setOpacity(100);
+    layer_->addChild(sprite);
+    Director::shared().runWithScene(scene_.get());
+
+    std::string path = folder_ + "frame.png";
+    ASSERT_TRUE(offscreen_->capture(path));
+    DecodedImage written, expected = render();
+    std::string error;
+    ASSERT_TRUE(decodeImage(FileUtils::shared().getFileData(path), written, error)) << error;
+    EXPECT_EQ(written.width, 320);
+    EXPECT_EQ(written.height, 192);
+    EXPECT_TRUE(written.rgba == expected.rgba);
+    EXPECT_TRUE(colorNear(pixelAt(written, {620, 404}), {100, 0, 0, 255}))
+        << "opaque, even under a faded sprite";
+    EXPECT_FALSE(fs::exists(path + ".part"));
+
+    std::string nowhere = folder_ + "no-such-folder/frame.png";
+    EXPECT_FALSE(offscreen_->capture(nowhere));
+    EXPECT_EQ(logLinesContaining("cannot write " + nowhere), 1);
+    EXPECT_FALSE(fs::exists(nowhere));
+    EXPECT_FALSE(fs::exists(nowhere + ".part"));
+}
+
+}  // namespace
+}  // namespace engine::testing
