@@ -94,12 +94,6 @@ Sprite* addRideSprite(Node* layer, const char* frame, Point at, int z, int tag) 
     return sprite;
 }
 
-Animate* animateOf(const FrameList& frames, float delay) {
-    std::vector<SpriteFrame*> raw;
-    raw.reserve(frames.size());
-    for (const auto& frame : frames) raw.push_back(frame.get());
-    return Animate::create(Animation::create(raw, delay));
-}
 
 }  // namespace
 
@@ -236,7 +230,7 @@ void MainSence::tapSwing() {
     rideLayer_->removeChildByTag(kDogTag);
     Sprite* dog = addRideSprite(rideLayer_, "s82dog1.png", {1051, 144}, 9, kDogTag);
     dog->runAction(
-        Sequence::create(Repeat::create(animateOf(PersonalApi::getArrayOfFrames(3, "s82dog", 1), 0.25f), 4),
+        Sequence::create(Repeat::create(PersonalApi::animate(PersonalApi::getArrayOfFrames(3, "s82dog", 1), 0.25f), 4),
                          CallFunc::create(this, &MainSence::isSwingTrue)));
 }
 
@@ -247,7 +241,7 @@ void MainSence::tapTrampoline() {
     rideLayer_->removeChildByTag(kTrampolineTag);
     Sprite* rabbit = addRideSprite(rideLayer_, "s82rabbitjumpc1.png", {896, 373}, 10, kTrampolineTag);
     rabbit->runAction(Sequence::create(
-        Repeat::create(animateOf(PersonalApi::getArrayOfFrames(7, "s82rabbitjumpc", 1), 0.17f), 3),
+        Repeat::create(PersonalApi::animate(PersonalApi::getArrayOfFrames(7, "s82rabbitjumpc", 1), 0.17f), 3),
         CallFunc::create(this, &MainSence::isTramTrue)));
 }
 
@@ -273,7 +267,7 @@ void MainSence::tapRoller() {
     showSign(this, 4, 1.5f, false);
     if (Node* train = layoutChild(rideLayer_, kRideLayout, kTrainTag))
         train->runAction(Sequence::create(
-            Repeat::create(animateOf(PersonalApi::getbreatheArrayFrames(3, "s82train", 1), 0.8f), 4),
+            Repeat::create(PersonalApi::animate(PersonalApi::getbreatheArrayFrames(3, "s82train", 1), 0.8f), 4),
             CallFunc::create(this, &MainSence::isRollerTrue)));
 }
 

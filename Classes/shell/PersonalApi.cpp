@@ -18,13 +18,6 @@ std::string withExtension(const char* stem, const char* extension) {
     std::snprintf(name, sizeof name, "%s%s", stem, extension);
     return name;
 }
-
-Animate* animateOf(const FrameList& frames, float delay) {
-    std::vector<SpriteFrame*> raw;
-    raw.reserve(frames.size());
-    for (auto& f : frames) raw.push_back(f.get());
-    return Animate::create(Animation::create(raw, delay));
-}
 }  // namespace
 
 SpriteBatchNode* PersonalApi::addBatchNode(const char* stem, Node* layer, int z) {
@@ -93,16 +86,23 @@ FrameList PersonalApi::getbreatheArrayFrames(int count, const char* stem, int wi
     return frames;
 }
 
+Animate* PersonalApi::animate(const FrameList& frames, float delay) {
+    std::vector<SpriteFrame*> raw;
+    raw.reserve(frames.size());
+    for (auto& f : frames) raw.push_back(f.get());
+    return Animate::create(Animation::create(raw, delay));
+}
+
 void PersonalApi::buildAction(int count, const char* stem, int width, float delay, float pause, Node* node) {
     FrameList frames = getArrayOfFrames(count, stem, width);
-    node->runAction(RepeatForever::create(Sequence::create(animateOf(frames, delay), DelayTime::create(pause))));
+    node->runAction(RepeatForever::create(Sequence::create(animate(frames, delay), DelayTime::create(pause))));
 }
 
 void PersonalApi::buildActionStayFirst(int count, const char* stem, int width, float delay, float pause, Node* node,
                                        int times) {
     FrameList frames = getArrayOfFrames(count, stem, width);
     if (!frames.empty()) std::rotate(frames.begin(), frames.begin() + 1, frames.end());
-    FiniteTimeAction* cycle = Sequence::create(animateOf(frames, delay), DelayTime::create(pause));
+    FiniteTimeAction* cycle = Sequence::create(animate(frames, delay), DelayTime::create(pause));
     if (times == 0)
         node->runAction(RepeatForever::create(cycle));
     else

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/animation.h"
 #include "engine/assets/sprite_frame.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/node.h"
@@ -33,6 +34,8 @@ public:
     // 2*count-2 frames for a rise-and-fall loop: 1..count, then count-1 for every later step.
     static FrameList getbreatheArrayFrames(int count, const char* stem, int width);
 
+    // The frames played once, `delay` seconds each; the sprite stays on the last one.
+    static engine::Animate* animate(const FrameList& frames, float delay);
     // Runs on `node`, for ever: the frames with `delay` each, then a wait of `pause`.
     static void buildAction(int count, const char* stem, int width, float delay, float pause, engine::Node* node);
     // Like buildAction with frame 1 moved to the end (every cycle ends on frame 1); `times` cycles,

@@ -8,6 +8,10 @@
 #include "engine/core/transition.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
+#include "home/MainSence.h"
+#include "rides/SCBalloon.h"
+#include "rides/SCBuyTicket.h"
+#include "rides/SKTakePhoto.h"
 
 using namespace engine;
 
@@ -15,38 +19,44 @@ namespace {
 
 constexpr int kLabelTag = 5;
 
-struct Preload {
+// What the loader makes for each value: the scene (none where this build has no such scene) and
+// the big images it preloads, in request order.
+struct Target {
     SCENE_VALUE value;
+    Scene* (*build)();
     std::initializer_list<const char*> files;
 };
 
-const Preload kPreloads[] = {
-    {SCENE_PRACTICE, {"Practice.png"}},
-    {SCENE_TROJAN, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
-    {SCENE_BUMPERCAR, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
-    {SCENE_SEESAW, {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
-    {SCENE_TEST, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
-    {SCENE_STORE, {"S85Bj.jpg", "storeImage.png", "storeBrandImage.png"}},
-    {SCENE_FOLLOWREAD_MENU, {"t14menubg.jpg", "t10menulion.png", "t10menucat.png"}},
-    {SCENE_TAKEPHOTO, {"s81bg.jpg", "TakePhoto.png"}},
-    {SCENE_BALLOON, {"balloon.png", "child.png", "s86Bj.jpg"}},
-    {SCENE_BUYTICKET, {"BuyTicketImage1.png", "BuyTicketImage2.png", "s82bglittle.jpg"}},
-    {SCENE_MAIN, {"s82bg.jpg", "mainSenceImage.png", "mainBrand.png"}},
-    {SCENE_FLASHCARD, {"Flashcard_Bj.jpg", "Flashcard_CBj.jpg", "PGFlashCard.png"}},
-    {SCENE_UNIT, {"PGUnitImage.png", "unitpage_bj.png"}},
-    {SCENE_BOY_GIRL_BG, {"t9boy_bg1.png", "t9boy_bg3.png", "t9gril_bg1.png", "t9gril_bg3.png"}},
-    {SCENE_REWARD, {"reward.pvr.ccz"}},
+const Target kTargets[] = {
+    {SCENE_PRACTICE, nullptr, {"Practice.png"}},
+    {SCENE_TROJAN, nullptr, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
+    {SCENE_BUMPERCAR, nullptr, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
+    {SCENE_SEESAW, nullptr, {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
+    {SCENE_TEST, nullptr, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
+    {SCENE_STORE, nullptr, {"S85Bj.jpg", "storeImage.png", "storeBrandImage.png"}},
+    {SCENE_FOLLOWREAD_MENU, nullptr, {"t14menubg.jpg", "t10menulion.png", "t10menucat.png"}},
+    {SCENE_TAKEPHOTO, SKTakePhoto::scene, {"s81bg.jpg", "TakePhoto.png"}},
+    {SCENE_BALLOON, SCBalloon::scene, {"balloon.png", "child.png", "s86Bj.jpg"}},
+    {SCENE_BUYTICKET, SCBuyTicket::scene, {"BuyTicketImage1.png", "BuyTicketImage2.png", "s82bglittle.jpg"}},
+    {SCENE_MAIN, MainSence::scene, {"s82bg.jpg", "mainSenceImage.png", "mainBrand.png"}},
+    {SCENE_FLASHCARD, nullptr, {"Flashcard_Bj.jpg", "Flashcard_CBj.jpg", "PGFlashCard.png"}},
+    {SCENE_UNIT, nullptr, {"PGUnitImage.png", "unitpage_bj.png"}},
+    {SCENE_BOY_GIRL_BG, nullptr, {"t9boy_bg1.png", "t9boy_bg3.png", "t9gril_bg1.png", "t9gril_bg3.png"}},
+    {SCENE_REWARD, nullptr, {"reward.pvr.ccz"}},
 };
 
-// The scene for a value, built whole now; null for a value whose scene is not in this build.
-Scene* buildScene(SCENE_VALUE value) {
-    switch (value) {
-        default:
-            return nullptr;
-    }
+const Target* targetFor(SCENE_VALUE value) {
+    for (const Target& target : kTargets)
+        if (target.value == value) return &target;
+    return nullptr;
 }
 
 }  // namespace
+
+bool SKLoading::canBuild(SCENE_VALUE value) {
+    const Target* target = targetFor(value);
+    return target && target->build;
+}
 
 Scene* SKLoading::scene(SCENE_VALUE value) { return Scene::withLayer<SKLoading>(value); }
 
@@ -69,10 +79,10 @@ SKLoading::~SKLoading() = default;
 
 void SKLoading::onEnter() {
     loadedCount_ = 0;
-    target_ = buildScene(value_);
+    const Target* target = targetFor(value_);
+    if (target && target->build) target_ = target->build();  // the whole scene is built now
     if (!target_) log("SKLoading: scene %d is not available in this build", static_cast<int>(value_));
-    for (const Preload& preload : kPreloads)
-        if (preload.value == value_) fileList_.insert(fileList_.end(), preload.files.begin(), preload.files.end());
+    if (target) fileList_.insert(fileList_.end(), target->files.begin(), target->files.end());
     fileCount_ = fileList_.size();
     nextIndex_ = 0;
     schedule(&SKLoading::loadStep, 0.1f);

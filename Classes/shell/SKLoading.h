@@ -13,6 +13,8 @@
 class SKLoading : public engine::Layer {
 public:
     static engine::Scene* scene(SCENE_VALUE value);
+    // Whether this build has the scene for the value (the loader shows nothing else for one it lacks).
+    static bool canBuild(SCENE_VALUE value);
 
     explicit SKLoading(SCENE_VALUE value);
     ~SKLoading() override;

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
+#include "engine/core/transition.h"
 #include "engine/scene/label.h"
+#include "rides/SKTakePhoto.h"
 #include "support/game_stage.h"
 
 namespace {
 
 TEST(Loader, TheLabelCyclesItsDotsAndNeverSaysLoadingAgain) {
     GameStage stage;
-    engine::Director::shared().runWithScene(SKLoading::scene(SCENE_TAKEPHOTO));
+    // A value with no scene to build keeps the loader on screen for as long as the label is watched.
+    engine::Director::shared().runWithScene(SKLoading::scene(SCENE_BOY_GIRL_BG));
     auto* label = static_cast<engine::Label*>(stage.runningLayer()->getChildByTag(5));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), "loading");
@@ -19,8 +23,9 @@ TEST(Loader, TheLabelCyclesItsDotsAndNeverSaysLoadingAgain) {
         stage.wait(0.1);
         texts.push_back(label->text());
     }
-    EXPECT_EQ(texts, (std::vector<std::string>{"loading", "Loading", "Loading .", "Loading . .", "Loading . . .",
-                                               "Loading", "Loading .", "Loading . .", "Loading . . ."}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{"loading", "Loading", "Loading .", "Loading . .", "Loading . . .",
+                                        "Loading", "Loading .", "Loading . .", "Loading . . ."}));
     EXPECT_EQ(label->fontName(), "Helvetica-Bold");
     EXPECT_FLOAT_EQ(label->fontSize(), 30);
     EXPECT_EQ(label->position(), engine::Point(1112, 39));
@@ -47,6 +52,51 @@ TEST(Loader, TheBackKeyAndTouchesDoNothing) {
     stage.frames(2);
     EXPECT_EQ(stage.runningLayerClass(), "SKLoading");
     EXPECT_TRUE(stage.hostCalls().empty());
+}
+
+// With both images already cached, the two requests come on the first two ticks and the second
+// one's report starts the fade at once.
+TEST(Loader, TheCharacterChoiceFadesInFromTheSecondTickWhenItsImagesAreCached) {
+    GameStage stage;
+    ASSERT_NE(engine::TextureCache::shared().addImage("s81bg.jpg"), nullptr);
+    ASSERT_NE(engine::TextureCache::shared().addImage("TakePhoto.png"), nullptr);
+    engine::Director::shared().runWithScene(SKLoading::scene(SCENE_TAKEPHOTO));
+    engine::RefPtr<engine::Scene> target = stage.layer<SKLoading>()->targetScene();
+    ASSERT_NE(target, nullptr);
+    EXPECT_NE(dynamic_cast<SKTakePhoto*>(target->layer()), nullptr) << "built while the loader enters";
+
+    stage.wait(0.15);
+    EXPECT_EQ(stage.layer<SKLoading>()->loadedCount(), 1u);
+    EXPECT_FALSE(engine::Director::shared().runningScene()->isTransition());
+    stage.wait(0.1);
+    auto* fade = dynamic_cast<engine::TransitionFade*>(engine::Director::shared().runningScene());
+    ASSERT_NE(fade, nullptr) << "the fade starts on the second tick";
+    EXPECT_EQ(fade->incoming(), target.get());
+    stage.wait(0.4);
+    EXPECT_TRUE(engine::Director::shared().runningScene()->isTransition()) << "the fade lasts half a second";
+    stage.wait(0.15);
+    EXPECT_EQ(engine::Director::shared().runningScene(), target.get());
+    EXPECT_EQ(stage.runningLayerClass(), "SKTakePhoto");
+    EXPECT_TRUE(stage.missing().empty());
+}
+
+TEST(Loader, AskingForTheSameValueTwiceBuildsAFreshSceneEachTime) {
+    GameStage stage;
+    engine::Director::shared().runWithScene(SKLoading::scene(SCENE_TAKEPHOTO));
+    engine::RefPtr<engine::Scene> first = stage.layer<SKLoading>()->targetScene();
+    engine::Director::shared().replaceScene(SKLoading::scene(SCENE_TAKEPHOTO));
+    stage.frames(1);
+    engine::RefPtr<engine::Scene> second = stage.layer<SKLoading>()->targetScene();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_NE(dynamic_cast<SKTakePhoto*>(second->layer()), nullptr);
+    // The first, never shown, goes now; the second still comes up whole.
+    first.reset();
+    stage.wait(1.0);
+    EXPECT_EQ(engine::Director::shared().runningScene(), second.get());
+    EXPECT_EQ(stage.runningLayerClass(), "SKTakePhoto");
+    EXPECT_TRUE(stage.missing().empty());
 }
 
 }  // namespace

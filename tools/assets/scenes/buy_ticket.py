@@ -18,7 +18,6 @@ from assetkit.canvas import Canvas, squash_to
 from assetkit.sound import Note
 
 SCREEN = (1280, 768)
-PATH_Y = 126  # the children's feet, in screen points
 
 
 class BoothFrame:
