@@ -1,8 +1,14 @@
 // The cost of a frame with drawing: one director frame (update, then drawing on the offscreen GL
 // renderer, finished with glFinish) of 1280 x 768 pixels, on Mesa's software rasteriser when the
-// machine has no GPU. Measured in real time, since the rasteriser works on threads of its own.
-// Counters: "draw_calls" per frame and "of_frame", the share of a 16.7 ms frame one frame takes.
+// machine has no GPU. Each scene is measured twice in one run: "update_only" (the director's frame
+// without a renderer, the baseline) and "update_and_render". Iterations are timed in real time;
+// the CPU column is the whole process's CPU time, the rasteriser's threads included.
+// Counters: "draw_calls" per frame, "nodes" in the scene, "thread_cpu_ms", the drawing thread's
+// own CPU time per frame (update, building the draw list, issuing GL calls), and "of_frame", the
+// share of a 16.7 ms frame one frame takes in real time.
 //   HomeScene: the game's home scene, settled after its entrance.
+//   ParkMap: the park map, the scene with the most nodes (the balloon stand, the ticket booth and
+//   the character choice have fewer), settled after it has entered.
 //   BusyStage: a stage busier than any scene: a background, three batch nodes of 100 sprites
 //   each looping moves and turns, 40 standalone sprites, a score label changing every frame and
 //   a particle-like colour layer.
@@ -10,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "engine/actions/composite_actions.h"
@@ -23,6 +30,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/sprite_batch_node.h"
+#include "home/MainSence.h"
 #include "host/NativeEntries.h"
 #include "shell/AppDelegate.h"
 
@@ -36,21 +44,40 @@ engine::HeadlessStage::Options packagedResources() {
     return options;
 }
 
-// Steps director frames with the renderer installed, each finished on the GPU.
-void timeFrames(benchmark::State& state, engine::OffscreenRenderer& offscreen) {
-    engine::Director::shared().setRenderer(&offscreen.renderer());
+// CPU time of the calling thread (the drawing thread) alone.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+int countNodes(const engine::Node& node) {
+    int count = 1;
+    for (const auto& child : node.children()) count += countNodes(*child);
+    return count;
+}
+
+// Steps director frames, with the renderer installed and each frame finished on the GPU when
+// `render` is set.
+void timeFrames(benchmark::State& state, engine::OffscreenRenderer& offscreen, bool render) {
+    engine::Director& director = engine::Director::shared();
+    director.setRenderer(render ? &offscreen.renderer() : nullptr);
     auto start = std::chrono::steady_clock::now();
+    double threadStart = threadCpuSeconds();
     for (auto _ : state) {
-        engine::Director::shared().drawFrame();
-        glFinish();
+        director.drawFrame();
+        if (render) glFinish();
     }
+    double threadSeconds = threadCpuSeconds() - threadStart;
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    engine::Director::shared().setRenderer(nullptr);
-    state.counters["draw_calls"] = offscreen.renderer().drawCalls();
+    director.setRenderer(nullptr);
+    state.counters["thread_cpu_ms"] = threadSeconds * 1000 / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = render ? offscreen.renderer().drawCalls() : 0;
+    state.counters["nodes"] = director.runningScene() ? countNodes(*director.runningScene()) : 0;
     state.counters["of_frame"] = elapsed.count() / static_cast<double>(state.iterations()) / kFrameSeconds;
 }
 
-void HomeScene(benchmark::State& state) {
+void HomeScene(benchmark::State& state, bool render) {
     engine::HeadlessStage stage(packagedResources());
     auto offscreen = engine::OffscreenRenderer::create(1280, 768);
     if (!offscreen) return state.SkipWithError("no OpenGL ES context on this machine");
@@ -58,7 +85,16 @@ void HomeScene(benchmark::State& state) {
     engine::Platform::surfaceCreated({1280, 768});
     nativePlayMovieEnd();
     stage.frames(90);
-    timeFrames(state, *offscreen);
+    timeFrames(state, *offscreen, render);
+}
+
+void ParkMap(benchmark::State& state, bool render) {
+    engine::HeadlessStage stage(packagedResources());
+    auto offscreen = engine::OffscreenRenderer::create(1280, 768);
+    if (!offscreen) return state.SkipWithError("no OpenGL ES context on this machine");
+    engine::Director::shared().runWithScene(MainSence::scene());
+    stage.frames(90);
+    timeFrames(state, *offscreen, render);
 }
 
 engine::Action* loop(float beat) {
@@ -67,7 +103,7 @@ engine::Action* loop(float beat) {
         engine::MoveBy::create(beat, {-30, 0}), engine::RotateBy::create(beat, -45)));
 }
 
-void BusyStage(benchmark::State& state) {
+void BusyStage(benchmark::State& state, bool render) {
     engine::HeadlessStage stage(packagedResources());
     auto offscreen = engine::OffscreenRenderer::create(1280, 768);
     if (!offscreen) return state.SkipWithError("no OpenGL ES context on this machine");
@@ -105,11 +141,19 @@ void BusyStage(benchmark::State& state) {
     layer->addChild(veil, 50);
     engine::Director::shared().runWithScene(scene);
     stage.frames(1);
-    timeFrames(state, *offscreen);
+    timeFrames(state, *offscreen, render);
 }
 
-BENCHMARK(HomeScene)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BusyStage)->UseRealTime()->Unit(benchmark::kMillisecond);
+void timing(benchmark::internal::Benchmark* b) {
+    b->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(HomeScene, update_only, false)->Apply(timing);
+BENCHMARK_CAPTURE(HomeScene, update_and_render, true)->Apply(timing);
+BENCHMARK_CAPTURE(ParkMap, update_only, false)->Apply(timing);
+BENCHMARK_CAPTURE(ParkMap, update_and_render, true)->Apply(timing);
+BENCHMARK_CAPTURE(BusyStage, update_only, false)->Apply(timing);
+BENCHMARK_CAPTURE(BusyStage, update_and_render, true)->Apply(timing);
 
 }  // namespace
 

@@ -1,21 +1,34 @@
 #include "voice/record_manager.h"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <utility>
-#include <vector>
 
 #include <soundtouch/SoundTouch.h>
 
 #include "engine/assets/file_utils.h"
+#include "engine/assets/missing_asset.h"
 #include "engine/base/log.h"
 #include "engine/bridge/host_bridge.h"
 #include "voice/voice_change.h"
+#include "voice/wav_file.h"
 
 namespace {
 
 const char* const kPlayerClass = "com/vantoro/Merrivale/Merrivale";
 const char* const kRecorderClass = "com/vantoro/Merrivale/RecordManager";
+constexpr std::size_t kCopyBufferSize = 64 * 1024;
+
+// Both files are rewritten on every change. The old one is unlinked rather than truncated: ext4
+// flushes a truncated file to disk when it is closed again, which would block the drawing thread
+// longer than the copy itself (and a file the host still reads stays whole).
+void discardOldFile(const std::string& path) {
+    unlink(path.c_str());
+}
 
 SKRecordManagerAndroid*& sharedInstance() {
     static SKRecordManagerAndroid* instance = nullptr;
@@ -31,7 +44,9 @@ SKRecordManagerAndroid* SKRecordManagerAndroid::shareRecordManager(bool lion) {
     return instance;
 }
 
-SKRecordManagerAndroid* SKRecordManagerAndroid::shareRecordManager() { return sharedInstance(); }
+SKRecordManagerAndroid* SKRecordManagerAndroid::shareRecordManager() {
+    return sharedInstance();
+}
 
 void SKRecordManagerAndroid::resetShared() {
     if (SKRecordManagerAndroid* old = std::exchange(sharedInstance(), nullptr)) old->release();
@@ -41,6 +56,7 @@ void SKRecordManagerAndroid::mackChangeSound(const std::string& name) {
     std::string outputPath = engine::FileUtils::shared().writablePath() + "tempoutputwavfile.wav";
     try {
         std::string inputPath = writetempWavSound(name);
+        discardOldFile(outputPath);
         soundtouch::SoundTouch processor;
         changeVoiceFile(inputPath, outputPath, needChange_ ? 8.0 : 1.0, processor);
     } catch (const std::exception& error) {
@@ -49,17 +65,27 @@ void SKRecordManagerAndroid::mackChangeSound(const std::string& name) {
     play(outputPath);
 }
 
-void SKRecordManagerAndroid::startRecord() { engine::bridge::callStaticVoid(kPlayerClass, "startRecord", "()V"); }
+void SKRecordManagerAndroid::startRecord() {
+    engine::bridge::callStaticVoid(kPlayerClass, "startRecord", "()V");
+}
 
-void SKRecordManagerAndroid::foceExit() { engine::bridge::callStaticVoid(kRecorderClass, "foceExit", "()V"); }
+void SKRecordManagerAndroid::foceExit() {
+    engine::bridge::callStaticVoid(kRecorderClass, "foceExit", "()V");
+}
 
 std::string writetempWavSound(const std::string& name) {
     engine::FileUtils& files = engine::FileUtils::shared();
-    std::vector<std::uint8_t> data = files.getFileData(name);
     std::string path = files.writablePath() + "tempwavfile.wav";
-    if (std::FILE* copy = std::fopen(path.c_str(), "wb+")) {
-        if (!data.empty()) std::fwrite(data.data(), 1, data.size(), copy);
-        std::fclose(copy);
+    WavStream source(std::fopen(files.fullPathForFilename(name).c_str(), "rb"));
+    if (!source) engine::reportMissingAsset("file", name);
+    discardOldFile(path);
+    WavStream copy(std::fopen(path.c_str(), "wb+"));
+    if (!source || !copy) return path;
+    // Streamed through one small buffer: no allocation the size of the sound.
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kCopyBufferSize]);
+    std::size_t got;
+    while ((got = std::fread(buffer.get(), 1, kCopyBufferSize, source.get())) > 0) {
+        if (std::fwrite(buffer.get(), 1, got, copy.get()) != got) break;
     }
     return path;
 }

@@ -1,6 +1,8 @@
 #include "voice/voice_change.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/base/log.h"
@@ -12,19 +14,24 @@ constexpr int kBlockValues = 2048;
 // SoundTouch's multi-channel filter handles fewer than 16 channels.
 constexpr unsigned kMaxChannels = 15;
 
-
 // This SoundTouch build works on floats; the files hold 16-bit values.
 void toFloats(const std::int16_t* values, float* floats, int count) {
     for (int i = 0; i < count; ++i) floats[i] = float(values[i]) * (1.0f / 32768.0f);
 }
 
+// Each float becomes the nearest 16-bit value, clamped to the 16-bit range (NaN to full scale).
+// The clamp works on the bits (the magnitude of an IEEE float orders like an integer), so the loop
+// has no floating-point comparison and the compiler turns it into vector instructions.
 void toValues(const float* floats, std::int16_t* values, int count) {
-    // Clamped to the 16-bit range (NaN to its bottom), then rounded half away from zero.
+    constexpr std::uint32_t kSignBit = 0x80000000u, kOne = 0x3F800000u;  // the bits of 1.0f
     for (int i = 0; i < count; ++i) {
-        float scaled = floats[i] * 32768.0f;
-        if (!(scaled > -32768.0f)) scaled = -32768.0f;
-        if (scaled > 32767.0f) scaled = 32767.0f;
-        values[i] = std::int16_t(scaled + (scaled < 0.0f ? -0.5f : 0.5f));
+        std::uint32_t bits;
+        std::memcpy(&bits, &floats[i], sizeof bits);
+        bits = (bits & kSignBit) | std::min(bits & ~kSignBit, kOne);
+        float clamped;
+        std::memcpy(&clamped, &bits, sizeof clamped);
+        int rounded = int(clamped * 32768.0f + 32768.5f) - 32768;  // positive before truncation
+        values[i] = std::int16_t(std::min(rounded, 32767));
     }
 }
 
@@ -41,7 +48,8 @@ void drain(soundtouch::SoundTouch& processor, WavOutFile& output, unsigned chann
 
 }  // namespace
 
-void setUpVoiceChange(soundtouch::SoundTouch& processor, unsigned sampleRate, unsigned channels, double semitones) {
+void setUpVoiceChange(soundtouch::SoundTouch& processor, unsigned sampleRate, unsigned channels,
+                      double semitones) {
     if (channels < 1 || channels > kMaxChannels) {
         throw std::runtime_error("Error: can't change a sound of " + std::to_string(channels) + " channels");
     }

@@ -14,6 +14,7 @@ namespace {
 
 const char* const kCorrupt = "Input file is corrupt or not a WAV file";
 const char* const kWriteError = "Error while writing to a wav file.";
+constexpr std::size_t kStreamBufferSize = 64 * 1024;
 
 std::runtime_error integerDepthError(unsigned bits) {
     return std::runtime_error(
@@ -58,17 +59,27 @@ std::int64_t clampedSample(float value, double scale, double offset, double low,
 
 }  // namespace
 
-std::uint16_t WavHeader::u16(std::size_t offset) const { return std::uint16_t(readLe(bytes + offset, 2)); }
-std::uint32_t WavHeader::u32(std::size_t offset) const { return readLe(bytes + offset, 4); }
-void WavHeader::setU16(std::size_t offset, std::uint16_t value) { writeLe(bytes + offset, value, 2); }
-void WavHeader::setU32(std::size_t offset, std::uint32_t value) { writeLe(bytes + offset, value, 4); }
+std::uint16_t WavHeader::u16(std::size_t offset) const {
+    return std::uint16_t(readLe(bytes + offset, 2));
+}
+std::uint32_t WavHeader::u32(std::size_t offset) const {
+    return readLe(bytes + offset, 4);
+}
+void WavHeader::setU16(std::size_t offset, std::uint16_t value) {
+    writeLe(bytes + offset, value, 2);
+}
+void WavHeader::setU32(std::size_t offset, std::uint32_t value) {
+    writeLe(bytes + offset, value, 4);
+}
 bool WavHeader::hasId(std::size_t offset, const char (&id)[5]) const {
     return std::memcmp(bytes + offset, id, 4) == 0;
 }
-void WavHeader::setId(std::size_t offset, const char (&id)[5]) { std::memcpy(bytes + offset, id, 4); }
+void WavHeader::setId(std::size_t offset, const char (&id)[5]) {
+    std::memcpy(bytes + offset, id, 4);
+}
 
 std::uint8_t* WavFileBase::getConvBuffer(std::size_t bytes) {
-    if (convBufferSize_ < bytes) {
+    if (!convBuffer_ || convBufferSize_ < bytes) {
         convBufferSize_ = (bytes + 15) & ~std::size_t(7);
         convBuffer_.reset(new std::uint8_t[convBufferSize_]);
     }
@@ -123,7 +134,8 @@ WavInFile::Block WavInFile::readHeaderBlock() {
         std::memcpy(header_.bytes + WavHeader::kFmtId, id, 4);
         std::memcpy(header_.bytes + WavHeader::kFormatLength, length, 4);
         auto fieldBytes = std::min<std::size_t>(formatLength, WavHeader::kFormatFieldsSize);
-        if (std::fread(header_.bytes + WavHeader::kFormatTag, 1, fieldBytes, f) != fieldBytes) return Block::kBad;
+        if (std::fread(header_.bytes + WavHeader::kFormatTag, 1, fieldBytes, f) != fieldBytes)
+            return Block::kBad;
         if (formatLength > std::int32_t(WavHeader::kFormatFieldsSize) &&
             std::fseek(f, formatLength - long(WavHeader::kFormatFieldsSize), SEEK_CUR) != 0) {
             return Block::kBad;
@@ -161,8 +173,9 @@ int WavInFile::read(std::int16_t* buffer, int count) {
     }
     if (bits == 8) {
         if (count < 1) return 0;
-        std::uint8_t* bytes = getConvBuffer(std::size_t(count));
-        int got = read(bytes, count);
+        auto wanted = int(bytesLeft(std::size_t(count)));
+        std::uint8_t* bytes = getConvBuffer(std::size_t(wanted));
+        int got = read(bytes, wanted);
         for (int i = 0; i < got; ++i) buffer[i] = std::int16_t((int(bytes[i]) - 128) * 256);
         return got;
     }
@@ -170,7 +183,8 @@ int WavInFile::read(std::int16_t* buffer, int count) {
 }
 
 int WavInFile::read(std::uint8_t* buffer, int count) {
-    if (getNumBits() != 8) throw std::runtime_error("Error: WavInFile::read(char*, int) works only with 8bit samples.");
+    if (getNumBits() != 8)
+        throw std::runtime_error("Error: WavInFile::read(char*, int) works only with 8bit samples.");
     if (count < 1) return 0;
     return int(readBytes(buffer, std::size_t(count)));
 }
@@ -178,29 +192,40 @@ int WavInFile::read(std::uint8_t* buffer, int count) {
 int WavInFile::read(float* buffer, int count) {
     std::size_t k = floatBytesPerValue(getNumBits());
     if (count < 1) return 0;
-    std::uint8_t* bytes = getConvBuffer(std::size_t(count) * k);
-    std::size_t values = readBytes(bytes, std::size_t(count) * k) / k;
+    std::size_t wanted = bytesLeft(std::size_t(count) * k);
+    std::uint8_t* bytes = getConvBuffer(wanted);
+    std::size_t values = readBytes(bytes, wanted) / k;
     for (std::size_t i = 0; i < values; ++i) {
         const std::uint8_t* p = bytes + i * k;
         switch (k) {
-            case 1: buffer[i] = float(p[0] * 0.0078125 - 1.0); break;
-            case 2: buffer[i] = float(signedLe(p, 2) * 0.000030517578125); break;
-            case 3: buffer[i] = float(signedLe(p, 3) * 1.1920928955078125e-7); break;
-            default: buffer[i] = float(signedLe(p, 4) * 4.656612873077393e-10); break;
+            case 1:
+                buffer[i] = float(p[0] * 0.0078125 - 1.0);
+                break;
+            case 2:
+                buffer[i] = float(signedLe(p, 2) * 0.000030517578125);
+                break;
+            case 3:
+                buffer[i] = float(signedLe(p, 3) * 1.1920928955078125e-7);
+                break;
+            default:
+                buffer[i] = float(signedLe(p, 4) * 4.656612873077393e-10);
+                break;
         }
     }
     return int(values);
 }
 
 bool WavInFile::eof() const {
-    return dataRead_ >= header_.u32(WavHeader::kDataLength) || std::feof(file_.get()) || std::ferror(file_.get());
+    return dataRead_ >= header_.u32(WavHeader::kDataLength) || std::feof(file_.get()) ||
+           std::ferror(file_.get());
 }
 
 // ---- Writing ----
 
 WavOutFile::WavOutFile(const std::string& path, int sampleRate, int bits, int channels)
-    : file_(std::fopen(path.c_str(), "wb")) {
+    : streamBuffer_(new char[kStreamBufferSize]), file_(std::fopen(path.c_str(), "wb")) {
     if (!file_) throw std::runtime_error("Error : Unable to open file \"" + path + "\" for writing.");
+    std::setvbuf(file_.get(), streamBuffer_.get(), _IOFBF, kStreamBufferSize);
     fillInHeader(unsigned(sampleRate), unsigned(bits), unsigned(channels));
     writeHeader();
 }
@@ -280,11 +305,18 @@ void WavOutFile::write(const float* buffer, int count) {
         std::uint8_t* p = bytes + i * k;
         float f = buffer[i];
         switch (k) {
-            case 1: p[0] = std::uint8_t(clampedSample(f, 128.0, 128.0, 0.0, 255.0)); break;
-            case 2: writeLe(p, std::uint32_t(clampedSample(f, 32768.0, 0.0, -32768.0, 32767.0)), 2); break;
-            case 3: writeLe(p, std::uint32_t(clampedSample(f, 8388608.0, 0.0, -8388608.0, 8388607.0)), 3); break;
+            case 1:
+                p[0] = std::uint8_t(clampedSample(f, 128.0, 128.0, 0.0, 255.0));
+                break;
+            case 2:
+                writeLe(p, std::uint32_t(clampedSample(f, 32768.0, 0.0, -32768.0, 32767.0)), 2);
+                break;
+            case 3:
+                writeLe(p, std::uint32_t(clampedSample(f, 8388608.0, 0.0, -8388608.0, 8388607.0)), 3);
+                break;
             default:
-                writeLe(p, std::uint32_t(clampedSample(f, 2147483648.0, 0.0, -2147483648.0, 2147483647.0)), 4);
+                writeLe(p, std::uint32_t(clampedSample(f, 2147483648.0, 0.0, -2147483648.0, 2147483647.0)),
+                        4);
                 break;
         }
     }

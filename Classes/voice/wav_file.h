@@ -111,6 +111,9 @@ private:
     void finishHeader();
     void writeBytes(const void* buffer, std::size_t size, std::size_t items);
 
+    // A large stream buffer: samples arrive a few kilobytes at a time, and each write to the file
+    // system has a fixed cost. Declared before the stream, which flushes into it when it closes.
+    std::unique_ptr<char[]> streamBuffer_;
     WavStream file_;
     WavHeader header_;
     std::uint32_t bytesWritten_ = 0;
