@@ -50,6 +50,33 @@ dump 05-loading.json
 wait 2
 screenshot 06-character-choice.png
 dump 06-character-choice.json
+
+# The girl it is. At the ticket booth the lion waits for a touch, then sells her a ticket...
+tap-node 1
+wait 1.5
+expect-scene SCBuyTicket
+wait 4
+screenshot 07-ticket-booth.png
+tap-node 1
+
+# ...and she walks onto the park map.
+wait 9
+expect-scene MainSence
+screenshot 08-park-map.png
+dump 08-park-map.json
+
+# The balloon stand shows its name sign, then opens its game.
+tap-node 6
+wait 2.5
+expect-scene SCBalloon
+wait 7
+screenshot 09-balloon-stand.png
+dump 09-balloon-stand.json
+
+# The back key leads back to the park map.
+back
+wait 2
+expect-scene MainSence
 )";
 
 }  // namespace desktop

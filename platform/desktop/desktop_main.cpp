@@ -111,8 +111,16 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
 
     if (demo && !options.headless && hasDisplay() && backends.runWindow) {
         if (!openEvents(eventsPath, out, eventsFile, events, problem)) return fail();
-        Session session(sessionOptions, events);
-        return backends.runWindow(session);
+        SessionOptions windowed = sessionOptions;
+        windowed.deterministicLoads = false;
+        int code;
+        {
+            Session session(windowed, events);
+            code = backends.runWindow(session);
+        }
+        if (code != kExitNoWindow) return code;
+        eventsFile.close();
+        err << "merrivale: no window opens on this display\n";
     }
 
     // The demo names a folder for what it writes, and says where it is.

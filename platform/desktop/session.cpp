@@ -12,6 +12,8 @@
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/net/http_client.h"
+#include "engine/render/font_library.h"
+#include "engine/scene/label.h"
 #include "engine/scene/scene.h"
 #include "platform/desktop/native_entry_points.h"
 #include "shell/AppDelegate.h"
@@ -27,6 +29,7 @@ void resetEngine() {
     engine::Platform::reset();
     engine::Platform::setApplicationFactory(nullptr);
     engine::SpriteFrameCache::shared().reset();
+    engine::FontLibrary::shared().reset();
     engine::bridge::setCallObserver(nullptr);
     engine::bridge::setBackend(nullptr);
     engine::setMissingAssetHook(nullptr);
@@ -72,6 +75,9 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
                          response.responseCode());
         });
 
+    // Labels measure their text in the bundled fonts, with a renderer or without one, so a node
+    // dump is the same whether the run takes screenshots or not.
+    engine::FontLibrary::installLabelMetrics();
     engine::Platform::setApplicationFactory([] { return new AppDelegate; });
 }
 
@@ -85,6 +91,7 @@ Session::~Session() {
     engine::Director::shared().setSceneObserver(nullptr);
     host_.reset();
     resetEngine();
+    engine::Label::setMeasure(nullptr);
     engine::FileUtils& files = engine::FileUtils::shared();
     files.setResourceRoot(previousResourceRoot_);
     files.setWritablePath(previousWritablePath_);

@@ -29,7 +29,8 @@ struct SessionOptions {
 };
 
 // One run of the game in this process: a fresh engine (director, caches, audio, host bridge, random
-// seed) with the game's application delegate ready to launch, the desktop host installed, and
+// seed, labels measured in the bundled fonts) with the game's application delegate ready to
+// launch, the automatic desktop host installed (the window puts its own in its place), and
 // every scene change, host call, entry point, audio call, log line, missing asset and HTTP answer
 // written to the event log. Runs on the drawing thread (the thread that makes it); at most one at a
 // time; its end leaves a fresh engine behind.

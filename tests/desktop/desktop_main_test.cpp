@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "desktop_run.h"
 #include "platform/desktop/demo_script.h"
 
@@ -11,14 +13,13 @@ using desktoptest::DesktopRun;
 
 class DesktopProgram : public DesktopRun {
 protected:
-    int runProgram(std::vector<std::string> args) {
+    int runProgram(std::vector<std::string> args, const desktop::DisplayBackends& backends = {}) {
         args.insert(args.begin(), "merrivale");
         std::vector<const char*> argv;
         for (const std::string& a : args) argv.push_back(a.c_str());
         out.str("");
         err.str("");
-        return desktop::runDesktop(static_cast<int>(argv.size()), argv.data(), desktop::DisplayBackends{},
-                                   out, err);
+        return desktop::runDesktop(static_cast<int>(argv.size()), argv.data(), backends, out, err);
     }
     std::vector<std::string> common() {
         return {
@@ -99,6 +100,43 @@ TEST_F(DesktopProgram, TheDemoPlaysThroughEveryExpectationIntoTheFolderItNames) 
         << "then the loader's scene";
     EXPECT_TRUE(std::filesystem::exists(demoFolder / "01-home.json"));
     EXPECT_TRUE(std::filesystem::exists(demoFolder / "05-loading.json"));
+}
+
+// With a display the demo plays in the window; --headless, a script or a display that gives no
+// window play it headless instead.
+TEST_F(DesktopProgram, TheDemoGoesToTheWindowWhenTheDisplayGivesOne) {
+    const char* had = std::getenv("DISPLAY");
+    const std::string previous = had ? had : "";
+    setenv("DISPLAY", ":1234", 1);
+    int windows = 0;
+    int answer = 0;
+    desktop::DisplayBackends backends;
+    backends.runWindow = [&](desktop::Session& session) {
+        ++windows;
+        EXPECT_FALSE(session.options().deterministicLoads) << "a window takes textures as they come";
+        EXPECT_EQ(session.options().seed, 5);
+        return answer;
+    };
+    auto run = [&](std::vector<std::string> more) { return runProgram(with(std::move(more)), backends); };
+    voicetest::writeFile(scratch.file("s.txt"), "wait 0.1\n");
+
+    EXPECT_EQ(run({}), 0);
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(out.str().find("headless"), std::string::npos);
+    EXPECT_EQ(run({"--headless"}), desktop::kExitOk);
+    EXPECT_EQ(run({"--script", scratch.file("s.txt")}), desktop::kExitOk);
+    EXPECT_EQ(windows, 1);
+
+    answer = desktop::kExitNoWindow;
+    EXPECT_EQ(run({}), desktop::kExitOk);
+    EXPECT_EQ(windows, 2);
+    EXPECT_NE(err.str().find("no window opens"), std::string::npos);
+    EXPECT_NE(out.str().find("playing the built-in demo headless"), std::string::npos);
+
+    if (had)
+        setenv("DISPLAY", previous.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The engine's native methods for an Android host (com.vantoro.Merrivale.MerrivaleEngine) and the
 // library's load hook. The host calls them all on its drawing thread.
+#include <cstdlib>
+#include <ctime>
 #include <jni.h>
 
 #include <memory>
@@ -60,6 +62,7 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     jni::attachVM(vm, env, kEngineClass);
     engine::bridge::setBackend(std::make_shared<jni::JniHostBackend>());
     Platform::setApplicationFactory([] { return new AppDelegate; });
+    srand48(static_cast<long>(std::time(nullptr)));  // the game's random draws differ from launch to launch
     return JNI_VERSION_1_6;
 }
 

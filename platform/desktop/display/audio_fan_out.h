@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/audio_backend.h"
+
+namespace desktop {
+
+// Hands every call to two backends: the one heard (SDL_mixer) and the one that records (the
+// session's event log). Effect ids are the heard backend's.
+class AudioFanOut : public engine::AudioBackend {
+public:
+    AudioFanOut(std::shared_ptr<engine::AudioBackend> heard, std::shared_ptr<engine::AudioBackend> recorded)
+        : heard_(std::move(heard)), recorded_(std::move(recorded)) {}
+
+    void preloadEffect(const std::string& file) override;
+    unsigned playEffect(const std::string& file) override;
+    void unloadEffect(const std::string& file) override;
+    void stopAllEffects() override;
+    void preloadMusic(const std::string& file) override;
+    void playMusic(const std::string& file, bool loop) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void stopMusic(bool releaseData) override;
+
+private:
+    std::shared_ptr<engine::AudioBackend> heard_;
+    std::shared_ptr<engine::AudioBackend> recorded_;
+};
+
+}  // namespace desktop
