@@ -14,7 +14,9 @@ constexpr float kLowest = -296;
 constexpr float kHighest = 0;
 }  // namespace
 
-Scene* GoalSence::scene() { return Scene::withLayer<GoalSence>(); }
+Scene* GoalSence::scene() {
+    return Scene::withLayer<GoalSence>();
+}
 
 GoalSence::GoalSence() {
     MenuItem* back = MenuItem::createWithImages("public/UnitBtnBegin.png", "public/UnitBtnEnd.png",
@@ -60,4 +62,6 @@ void GoalSence::touchMoved(Touch* touch) {
     page->setPosition(0, y);
 }
 
-void GoalSence::backSence(MenuItem*) { Director::shared().replaceScene(VTMainScene::scene()); }
+void GoalSence::backSence(MenuItem*) {
+    Director::shared().replaceScene(VTMainScene::scene());
+}

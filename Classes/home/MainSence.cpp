@@ -94,7 +94,6 @@ Sprite* addRideSprite(Node* layer, const char* frame, Point at, int z, int tag) 
     return sprite;
 }
 
-
 }  // namespace
 
 // Which ride reacts to a tap, in the order they are tried, and the flag each one needs.
@@ -229,9 +228,9 @@ void MainSence::tapSwing() {
     showSign(rideLayer_, 2, 1.5f, false);
     rideLayer_->removeChildByTag(kDogTag);
     Sprite* dog = addRideSprite(rideLayer_, "s82dog1.png", {1051, 144}, 9, kDogTag);
-    dog->runAction(
-        Sequence::create(Repeat::create(PersonalApi::animate(PersonalApi::getArrayOfFrames(3, "s82dog", 1), 0.25f), 4),
-                         CallFunc::create(this, &MainSence::isSwingTrue)));
+    dog->runAction(Sequence::create(
+        Repeat::create(PersonalApi::animate(PersonalApi::getArrayOfFrames(3, "s82dog", 1), 0.25f), 4),
+        CallFunc::create(this, &MainSence::isSwingTrue)));
 }
 
 // The rabbit takes the trampoline's place and bounces three times.
@@ -267,7 +266,8 @@ void MainSence::tapRoller() {
     showSign(this, 4, 1.5f, false);
     if (Node* train = layoutChild(rideLayer_, kRideLayout, kTrainTag))
         train->runAction(Sequence::create(
-            Repeat::create(PersonalApi::animate(PersonalApi::getbreatheArrayFrames(3, "s82train", 1), 0.8f), 4),
+            Repeat::create(PersonalApi::animate(PersonalApi::getbreatheArrayFrames(3, "s82train", 1), 0.8f),
+                           4),
             CallFunc::create(this, &MainSence::isRollerTrue)));
 }
 

@@ -33,7 +33,8 @@ struct Activity {
     SCENE_VALUE value;
 };
 constexpr Activity kActivities[] = {
-    {103, SCENE_TAKEPHOTO}, {104, SCENE_FLASHCARD}, {105, SCENE_FOLLOWREAD_MENU}, {106, SCENE_TEST}, {107, SCENE_PRACTICE},
+    {103, SCENE_TAKEPHOTO}, {104, SCENE_FLASHCARD}, {105, SCENE_FOLLOWREAD_MENU},
+    {106, SCENE_TEST},      {107, SCENE_PRACTICE},
 };
 
 std::string indexed(const char* pattern, int index) {
@@ -43,15 +44,22 @@ std::string indexed(const char* pattern, int index) {
 }
 
 void showFrame(Node* node, const std::string& frame) {
-    if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setDisplayFrame(SpriteFrameCache::shared().spriteFrameByName(frame));
+    if (auto* sprite = dynamic_cast<Sprite*>(node))
+        sprite->setDisplayFrame(SpriteFrameCache::shared().spriteFrameByName(frame));
 }
 
-bool isButton(int tag) { return tag > 100; }
-bool isCaption(int tag) { return tag >= 2 && tag <= 7; }
+bool isButton(int tag) {
+    return tag > 100;
+}
+bool isCaption(int tag) {
+    return tag >= 2 && tag <= 7;
+}
 
 }  // namespace
 
-Scene* VTMainScene::scene() { return Scene::withLayer<VTMainScene>(); }
+Scene* VTMainScene::scene() {
+    return Scene::withLayer<VTMainScene>();
+}
 
 // The home screen as it is built: the panel waits below the screen, the big button pulses.
 VTMainScene::VTMainScene() {
@@ -108,7 +116,9 @@ void VTMainScene::onExit() {
     Layer::onExit();
 }
 
-Node* VTMainScene::panelChild(int tag) const { return panel_->getChildByTag(tag); }
+Node* VTMainScene::panelChild(int tag) const {
+    return panel_->getChildByTag(tag);
+}
 
 // A finger comes down: the big button is noted, the parents' sign acts at once, a panel button or
 // caption is pressed, or a toggle darkens.
@@ -173,8 +183,8 @@ void VTMainScene::touchEnded(Touch* touch) {
     if (RefPtr<Sprite> button = pressedButton_) {
         int tag = button->tag();
         if (button->boundingBox().containsPoint(q)) {
-            button->runAction(
-                Sequence::create(ScaleTo::create(0.01f, 1.1f), CallFuncN::create(this, &VTMainScene::buttonClicked)));
+            button->runAction(Sequence::create(ScaleTo::create(0.01f, 1.1f),
+                                               CallFuncN::create(this, &VTMainScene::buttonClicked)));
         } else {
             showFrame(button.get(), indexed("btn%dbegin.png", tag - 103));
             showFrame(panelChild(tag - 100), indexed("aword%d.png", tag - 103));
@@ -221,7 +231,9 @@ void VTMainScene::movePanel(Point to) {
                                        CallFunc::create(this, &VTMainScene::touchTure)));
 }
 
-void VTMainScene::keyBackClicked() { JNItools::callJavaPaseKeyBack(); }
+void VTMainScene::keyBackClicked() {
+    JNItools::callJavaPaseKeyBack();
+}
 
 void VTMainScene::buttonClicked(Node* node) {
     log("clicked tag:%d ,", node->tag());
@@ -232,7 +244,9 @@ void VTMainScene::buttonClicked(Node* node) {
     }
 }
 
-void VTMainScene::parentsRead() { Director::shared().replaceScene(GoalSence::scene()); }
+void VTMainScene::parentsRead() {
+    Director::shared().replaceScene(GoalSence::scene());
+}
 
 void VTMainScene::setDisFrameOne() {
     if (Node* show = panelChild(kShowToggleTag)) show->setVisible(false);
@@ -250,4 +264,6 @@ void VTMainScene::setDisFrameTwo() {
     }
 }
 
-void VTMainScene::touchTure() { setTouchEnabled(true); }
+void VTMainScene::touchTure() {
+    setTouchEnabled(true);
+}

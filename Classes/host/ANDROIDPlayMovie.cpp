@@ -14,14 +14,18 @@ std::unique_ptr<ANDROIDPlayMovie>& pending() {
 
 ANDROIDPlayMovie::ANDROIDPlayMovie(engine::Scene* scene) : scene_(scene) {}
 
-ANDROIDPlayMovie* ANDROIDPlayMovie::sharePlayer() { return pending().get(); }
+ANDROIDPlayMovie* ANDROIDPlayMovie::sharePlayer() {
+    return pending().get();
+}
 
 ANDROIDPlayMovie* ANDROIDPlayMovie::create(engine::Scene* scene) {
     pending().reset(new ANDROIDPlayMovie(scene));
     return pending().get();
 }
 
-void ANDROIDPlayMovie::PlayVideo() { JNItools::callJavaStaticVoidMathod("sendMSG_PlayVedio"); }
+void ANDROIDPlayMovie::PlayVideo() {
+    JNItools::callJavaStaticVoidMathod("sendMSG_PlayVedio");
+}
 
 void ANDROIDPlayMovie::moviePlayEnd() {
     engine::RefPtr<engine::Scene> scene = std::move(scene_);

@@ -11,16 +11,22 @@ constexpr const char* kNotRun = "jni:没有执行";
 constexpr const char* kIntegerCallDone = "jni:jni-java \u05B4执行完毕！";
 
 void callVoid(const char* name, const char* signature, const engine::bridge::HostArgs& args = {}) {
-    if (!engine::bridge::callStaticVoid(host::kActivityClass, name, signature, args)) engine::log("%s", kMissing);
+    if (!engine::bridge::callStaticVoid(host::kActivityClass, name, signature, args))
+        engine::log("%s", kMissing);
 }
 }  // namespace
 
-void JNItools::callJavaStaticVoidMathod(const char* name) { callVoid(name, "()V"); }
+void JNItools::callJavaStaticVoidMathod(const char* name) {
+    callVoid(name, "()V");
+}
 
-void JNItools::callJavaPaseKeyBack() { callVoid("sendMSG_ColoseAPPDialog", "()V"); }
+void JNItools::callJavaPaseKeyBack() {
+    callVoid("sendMSG_ColoseAPPDialog", "()V");
+}
 
 void JNItools::callJavaStaticIntegerMathod(const char* name, int value) {
-    if (!engine::bridge::callStaticVoid(host::kActivityClass, name, "(I)V", {value})) engine::log("%s", kNotRun);
+    if (!engine::bridge::callStaticVoid(host::kActivityClass, name, "(I)V", {value}))
+        engine::log("%s", kNotRun);
     engine::log("%s", kIntegerCallDone);
 }
 
@@ -37,7 +43,8 @@ bool JNItools::callJavaStaticVoidMathodgetbool(const char* name) {
 
 bool JNItools::callJavaStaticStringMathodgetbool(const char* name, const std::string& text) {
     bool found = false;
-    bool answer = engine::bridge::callStaticBoolean(host::kToolsClass, name, "(Ljava/lang/String;)Z", {text}, &found);
+    bool answer =
+        engine::bridge::callStaticBoolean(host::kToolsClass, name, "(Ljava/lang/String;)Z", {text}, &found);
     if (!found) engine::log("%s", kMissing);
     return found && answer;
 }

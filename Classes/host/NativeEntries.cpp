@@ -17,11 +17,17 @@ void nativeCallback() {
     engine::log("--------Merrivale_nativeCallback!!");
 }
 
-void nativeCloseApp() { Director::shared().end(); }
+void nativeCloseApp() {
+    Director::shared().end();
+}
 
-void nativecloseApp() { Director::shared().end(); }
+void nativecloseApp() {
+    Director::shared().end();
+}
 
-void nativeCancleCloseApp() { Director::shared().resume(); }
+void nativeCancleCloseApp() {
+    Director::shared().resume();
+}
 
 void nativecancleCloseApp() {}
 

@@ -44,7 +44,8 @@ int PersonalApi::creatSpriteByPlist(const char* file, const char* group, Node* p
         Sprite* sprite = Sprite::createWithFrameName(record["name"].text());
         sprite->setFlipX(record["flipx"].boolValue());
         sprite->setFlipY(record["flipy"].boolValue());
-        sprite->setPosition(static_cast<float>(record["x"].intValue()), static_cast<float>(record["y"].intValue()));
+        sprite->setPosition(static_cast<float>(record["x"].intValue()),
+                            static_cast<float>(record["y"].intValue()));
         if (record["hidden"].boolValue()) sprite->setVisible(false);
         int tag = record["tag"].intValue();
         int z = record["z"].intValue();
@@ -95,11 +96,12 @@ Animate* PersonalApi::animate(const FrameList& frames, float delay) {
 
 void PersonalApi::buildAction(int count, const char* stem, int width, float delay, float pause, Node* node) {
     FrameList frames = getArrayOfFrames(count, stem, width);
-    node->runAction(RepeatForever::create(Sequence::create(animate(frames, delay), DelayTime::create(pause))));
+    node->runAction(
+        RepeatForever::create(Sequence::create(animate(frames, delay), DelayTime::create(pause))));
 }
 
-void PersonalApi::buildActionStayFirst(int count, const char* stem, int width, float delay, float pause, Node* node,
-                                       int times) {
+void PersonalApi::buildActionStayFirst(int count, const char* stem, int width, float delay, float pause,
+                                       Node* node, int times) {
     FrameList frames = getArrayOfFrames(count, stem, width);
     if (!frames.empty()) std::rotate(frames.begin(), frames.begin() + 1, frames.end());
     FiniteTimeAction* cycle = Sequence::create(animate(frames, delay), DelayTime::create(pause));
@@ -117,7 +119,8 @@ Menu* PersonalApi::mainButton(const char* normalFrame, const char* pressedFrame,
     menu->setPosition(position);
     parent->addChild(menu, 100, tag);
     if (tag == 9)
-        item->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.8f, 1.1f), ScaleTo::create(0.8f, 1.0f))));
+        item->runAction(RepeatForever::create(
+            Sequence::create(ScaleTo::create(0.8f, 1.1f), ScaleTo::create(0.8f, 1.0f))));
     return menu;
 }
 

@@ -25,7 +25,8 @@ public:
     // Untagged sprites (tag 0) are stretched to 1.25 in x.
     static int creatSpriteByPlist(const char* file, const char* group, engine::Node* parent);
     // The same with the x scale given to untagged sprites (the home panel keeps them at 1).
-    static int creatSpriteByPlist(const char* file, const char* group, engine::Node* parent, float untaggedScaleX);
+    static int creatSpriteByPlist(const char* file, const char* group, engine::Node* parent,
+                                  float untaggedScaleX);
 
     // The frame name of number i: the stem, i padded with zeros to `width` digits, ".png".
     static std::string frameName(const char* stem, int i, int width);
@@ -37,7 +38,8 @@ public:
     // The frames played once, `delay` seconds each; the sprite stays on the last one.
     static engine::Animate* animate(const FrameList& frames, float delay);
     // Runs on `node`, for ever: the frames with `delay` each, then a wait of `pause`.
-    static void buildAction(int count, const char* stem, int width, float delay, float pause, engine::Node* node);
+    static void buildAction(int count, const char* stem, int width, float delay, float pause,
+                            engine::Node* node);
     // Like buildAction with frame 1 moved to the end (every cycle ends on frame 1); `times` cycles,
     // for ever when 0.
     static void buildActionStayFirst(int count, const char* stem, int width, float delay, float pause,
@@ -49,7 +51,8 @@ public:
                                     engine::MenuItem::Callback callback, engine::Point position, int tag,
                                     engine::Node* parent);
     // A back button from one image (pressed: the same at scale 1.05), at (49, 733), z 100.
-    static engine::Menu* backButton(const char* image, engine::Node* target, engine::MenuItem::Callback callback);
+    static engine::Menu* backButton(const char* image, engine::Node* target,
+                                    engine::MenuItem::Callback callback);
 
     // b's position relative to a's lower-left corner (a centred, a's unscaled size).
     static engine::Point getRelativePosition(const engine::Node* a, const engine::Node* b);

@@ -58,7 +58,9 @@ bool SKLoading::canBuild(SCENE_VALUE value) {
     return target && target->build;
 }
 
-Scene* SKLoading::scene(SCENE_VALUE value) { return Scene::withLayer<SKLoading>(value); }
+Scene* SKLoading::scene(SCENE_VALUE value) {
+    return Scene::withLayer<SKLoading>(value);
+}
 
 SKLoading::SKLoading(SCENE_VALUE value) : value_(value) {
     Sprite* background = Sprite::createWithFile("s81bg.jpg");
@@ -95,7 +97,8 @@ void SKLoading::loadStep(float) {
         return;
     }
     RefPtr<SKLoading> self(this);
-    TextureCache::shared().addImageAsync(fileList_[nextIndex_++], [self](Texture* t) { self->loadingCallBack(t); });
+    TextureCache::shared().addImageAsync(fileList_[nextIndex_++],
+                                         [self](Texture* t) { self->loadingCallBack(t); });
 }
 
 void SKLoading::loadingCallBack(Texture*) {

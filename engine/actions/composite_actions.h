@@ -14,7 +14,7 @@ namespace engine {
 // the elapsed time reaches runs, in order, instant and zero-length steps included. Null steps are
 // left out. One step object may serve in several places, as long as they never run at the same time.
 class Sequence : public IntervalAction {
-  public:
+public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& steps);
     template <class... Steps>
     static Sequence* create(Steps*... steps) {
@@ -26,7 +26,7 @@ class Sequence : public IntervalAction {
     void update(float t) override;
     void stop() override;
 
-  private:
+private:
     static float totalDuration(const std::vector<FiniteTimeAction*>& steps);
 
     std::vector<RefPtr<FiniteTimeAction>> steps_;
@@ -39,14 +39,14 @@ class Sequence : public IntervalAction {
 // Runs an action `times` times in a row, restarting it each time; lasts times × its duration.
 // A null action logs one line and does nothing.
 class Repeat : public IntervalAction {
-  public:
+public:
     static Repeat* create(FiniteTimeAction* action, int times);
     Repeat(FiniteTimeAction* action, int times);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     void stop() override;
 
-  private:
+private:
     RefPtr<FiniteTimeAction> inner_;
     int times_;
     int cycle_ = 0;
@@ -58,7 +58,7 @@ class Repeat : public IntervalAction {
 // next one. A body of zero length runs once a frame; a frame runs at most a bounded number of
 // cycles, so a long frame never stalls. A null action logs one line and does nothing.
 class RepeatForever : public Action {
-  public:
+public:
     static RepeatForever* create(FiniteTimeAction* action);
     explicit RepeatForever(FiniteTimeAction* action);
     void startWithTarget(Node* target) override;
@@ -67,7 +67,7 @@ class RepeatForever : public Action {
     void step(float dt) override;
     void update(float) override {}
 
-  private:
+private:
     static constexpr int kMaxCyclesPerStep = 100;
 
     RefPtr<FiniteTimeAction> inner_;

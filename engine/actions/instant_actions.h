@@ -23,7 +23,7 @@ C* checkedTarget(T* target) {
 
 // Calls a function with no argument.
 class CallFunc : public InstantAction {
-  public:
+public:
     using Function = std::function<void()>;
     static CallFunc* create(Function function);
     template <class T, class C>
@@ -39,14 +39,14 @@ class CallFunc : public InstantAction {
     CallFunc(Function function, Ref* holder);
     void update(float) override;
 
-  private:
+private:
     Function function_;
     RefPtr<Ref> holder_;
 };
 
 // Calls a function with the node that runs the action.
 class CallFuncN : public InstantAction {
-  public:
+public:
     using Function = std::function<void(Node*)>;
     static CallFuncN* create(Function function);
     template <class T, class C>
@@ -62,14 +62,14 @@ class CallFuncN : public InstantAction {
     CallFuncN(Function function, Ref* holder);
     void update(float) override;
 
-  private:
+private:
     Function function_;
     RefPtr<Ref> holder_;
 };
 
 // Calls a function with the node that runs the action and a small integer chosen when the step was made.
 class CallFuncND : public InstantAction {
-  public:
+public:
     using Function = std::function<void(Node*, std::intptr_t)>;
     static CallFuncND* create(Function function, std::intptr_t data);
     template <class T, class C>
@@ -85,7 +85,7 @@ class CallFuncND : public InstantAction {
     CallFuncND(Function function, std::intptr_t data, Ref* holder);
     void update(float) override;
 
-  private:
+private:
     Function function_;
     std::intptr_t data_;
     RefPtr<Ref> holder_;

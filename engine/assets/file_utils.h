@@ -8,7 +8,7 @@ namespace engine {
 
 // Packaged files resolve against the resources root; the writable directory is a per-user folder.
 class FileUtils {
-  public:
+public:
     static FileUtils& shared();
 
     // The folder that packaged file names are relative to; kept absolute and ending with '/'
@@ -33,7 +33,7 @@ class FileUtils {
     // file. Safe on any thread (the loaders' worker threads read through it).
     static bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 
-  private:
+private:
     FileUtils();
     std::string resourceRoot_;
     std::string writablePath_;

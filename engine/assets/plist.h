@@ -15,7 +15,7 @@ namespace engine {
 // written text, <true/> reads "1" and <false/> "0". A missing key or index reads as the empty
 // value, so as "", 0 or false.
 class PlistValue {
-  public:
+public:
     enum class Kind { none, text, array, dict };
     using Entry = std::pair<std::string, PlistValue>;
 
@@ -51,7 +51,7 @@ class PlistValue {
     void append(PlistValue value);
     void set(const std::string& key, PlistValue value);
 
-  private:
+private:
     Kind kind_ = Kind::none;
     std::string text_;
     std::vector<PlistValue> items_;

@@ -13,7 +13,7 @@ namespace engine {
 // picture's `offset` from the centre of the untrimmed picture, and `originalSize`, the untrimmed
 // size that a sprite showing the frame takes as its content size.
 class SpriteFrame : public Ref {
-  public:
+public:
     SpriteFrame(Texture* texture, Rect rect, bool rotated, Point offset, Size originalSize,
                 std::string name = {});
 
@@ -24,7 +24,7 @@ class SpriteFrame : public Ref {
     Size originalSize() const { return originalSize_; }
     const std::string& name() const { return name_; }
 
-  private:
+private:
     RefPtr<Texture> texture_;
     Rect rect_;
     bool rotated_;

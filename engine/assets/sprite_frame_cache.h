@@ -16,7 +16,7 @@ namespace engine {
 // "textureFileName", resolved relative to the list's own folder. Where two lists share a frame
 // name, the one loaded last wins.
 class SpriteFrameCache {
-  public:
+public:
     static SpriteFrameCache& shared();
 
     // Loads every frame of a list and its texture through the texture cache. A list already loaded
@@ -34,7 +34,7 @@ class SpriteFrameCache {
     // Forgets every frame and list (tests start from an empty cache).
     void reset();
 
-  private:
+private:
     SpriteFrameCache() = default;
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     // Resolved path of each loaded list -> the frame names it brought.

@@ -12,7 +12,7 @@ namespace engine {
 // A decoded image: its pixel size (which sprites take as their content size in points) and its
 // RGBA pixels, which a renderer uploads on first use.
 class Texture : public Ref {
-  public:
+public:
     Texture(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
     ~Texture() override;
 
@@ -29,7 +29,7 @@ class Texture : public Ref {
     using DeleteHook = void (*)(unsigned handle);
     static void setDeleteHook(DeleteHook hook);
 
-  private:
+private:
     std::string path_;
     int width_;
     int height_;

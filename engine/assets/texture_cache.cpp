@@ -203,7 +203,9 @@ void TextureCache::removeAllTextures() {
     impl_->textures.clear();
 }
 
-void TextureCache::waitForPendingLoads() { impl_->waitUntilIdle(); }
+void TextureCache::waitForPendingLoads() {
+    impl_->waitUntilIdle();
+}
 
 void TextureCache::shutdown() {
     impl_->stopWorker();

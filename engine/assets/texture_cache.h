@@ -11,7 +11,7 @@ namespace engine {
 // Decoded images by resolved path (a relative package path or an absolute path). The cache holds
 // one reference to each texture it keeps.
 class TextureCache {
-  public:
+public:
     static TextureCache& shared();
 
     // Loads and caches an image at once; null (after one log line) when the file is missing or is
@@ -39,7 +39,7 @@ class TextureCache {
     // shutdown() and removeAllTextures(): tests start from an empty cache.
     void reset();
 
-  private:
+private:
     TextureCache();
     struct Impl;
     std::unique_ptr<Impl> impl_;

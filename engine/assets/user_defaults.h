@@ -10,7 +10,7 @@ namespace engine {
 // (unsaved values are then dropped); written only by flush(), atomically, so a crash while writing
 // leaves the previous file whole.
 class UserDefaults {
-  public:
+public:
     static UserDefaults& shared();
 
     // A stored value reads false when it is "", "0" or "false".
@@ -30,7 +30,7 @@ class UserDefaults {
     // The file the values live in.
     const std::string& filePath();
 
-  private:
+private:
     UserDefaults() = default;
     void ensureLoaded();
     std::string path_;

@@ -8,7 +8,7 @@ namespace engine {
 // track. File names are passed through as given. An empty file name plays nothing and is no
 // error; stopping, pausing or resuming when nothing plays is harmless.
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
 
     virtual void preloadEffect(const std::string& file) = 0;

@@ -11,7 +11,7 @@ namespace engine {
 // It forwards every call to the installed backend; until one is installed that is a recording
 // backend, so headless runs and tests hear nothing and lose no call. Drawing thread only.
 class AudioPlayer {
-  public:
+public:
     static AudioPlayer& shared();
 
     // Installs the backend; null puts a fresh recording backend back.
@@ -31,7 +31,7 @@ class AudioPlayer {
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;
 
-  private:
+private:
     AudioPlayer();
     std::shared_ptr<AudioBackend> backend_;
 };

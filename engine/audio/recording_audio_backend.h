@@ -29,7 +29,7 @@ struct AudioEvent {
 // small model of what would be playing: an effect counts as playing until the effects are
 // stopped or it is unloaded.
 class RecordingAudioBackend : public AudioBackend {
-  public:
+public:
     enum class MusicState { Stopped, Playing, Paused };
 
     // Sees every call as it is recorded (the scripted runs' event log).
@@ -56,7 +56,7 @@ class RecordingAudioBackend : public AudioBackend {
     const std::string& music() const { return music_; }
     bool musicLoops() const { return musicLoops_; }
 
-  private:
+private:
     void record(AudioEvent event);
 
     Observer observer_;

@@ -24,7 +24,9 @@ ReleasePool& ReleasePool::shared() {
     return *pool;
 }
 
-void ReleasePool::add(Ref* object) { impl_->objects.push_back(object); }
+void ReleasePool::add(Ref* object) {
+    impl_->objects.push_back(object);
+}
 
 void ReleasePool::drain() {
     std::vector<Ref*> batch;
@@ -32,6 +34,8 @@ void ReleasePool::drain() {
     for (Ref* object : batch) object->release();
 }
 
-std::size_t ReleasePool::size() const { return impl_->objects.size(); }
+std::size_t ReleasePool::size() const {
+    return impl_->objects.size();
+}
 
 }  // namespace engine

@@ -30,11 +30,17 @@ bool call(const std::string& cls, const std::string& name, const std::string& si
 }
 }  // namespace
 
-void setBackend(std::shared_ptr<HostBackend> backend) { state().backend = std::move(backend); }
+void setBackend(std::shared_ptr<HostBackend> backend) {
+    state().backend = std::move(backend);
+}
 
-std::shared_ptr<HostBackend> backend() { return state().backend; }
+std::shared_ptr<HostBackend> backend() {
+    return state().backend;
+}
 
-void setCallObserver(CallObserver observer) { state().observer = std::move(observer); }
+void setCallObserver(CallObserver observer) {
+    state().observer = std::move(observer);
+}
 
 bool callStaticVoid(const std::string& cls, const std::string& name, const std::string& signature,
                     const HostArgs& args) {
@@ -48,8 +54,8 @@ bool callStaticBoolean(const std::string& cls, const std::string& name, const st
     return call(cls, name, signature, args, found);
 }
 
-void InProcessHost::registerMethod(const std::string& cls, const std::string& name, const std::string& signature,
-                                   Handler handler) {
+void InProcessHost::registerMethod(const std::string& cls, const std::string& name,
+                                   const std::string& signature, Handler handler) {
     std::string key = methodKey(cls, name, signature);
     unregisterMethod(cls, name, signature);
     methods_.push_back({key, std::move(handler)});
@@ -58,8 +64,9 @@ void InProcessHost::registerMethod(const std::string& cls, const std::string& na
 void InProcessHost::unregisterMethod(const std::string& cls, const std::string& name,
                                      const std::string& signature) {
     std::string key = methodKey(cls, name, signature);
-    methods_.erase(std::remove_if(methods_.begin(), methods_.end(), [&](const Method& m) { return m.key == key; }),
-                   methods_.end());
+    methods_.erase(
+        std::remove_if(methods_.begin(), methods_.end(), [&](const Method& m) { return m.key == key; }),
+        methods_.end());
 }
 
 bool InProcessHost::hasStaticMethod(const std::string& cls, const std::string& name,

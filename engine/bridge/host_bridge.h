@@ -19,7 +19,8 @@ using HostArgs = std::vector<HostArg>;
 class HostBackend {
 public:
     virtual ~HostBackend() = default;
-    virtual bool hasStaticMethod(const std::string& cls, const std::string& name, const std::string& signature) = 0;
+    virtual bool hasStaticMethod(const std::string& cls, const std::string& name,
+                                 const std::string& signature) = 0;
     // Calls a method that exists; the answer of a boolean method, false for a void one.
     virtual bool callStatic(const std::string& cls, const std::string& name, const std::string& signature,
                             const HostArgs& args) = 0;
@@ -51,7 +52,8 @@ public:
                         Handler handler);
     void unregisterMethod(const std::string& cls, const std::string& name, const std::string& signature);
 
-    bool hasStaticMethod(const std::string& cls, const std::string& name, const std::string& signature) override;
+    bool hasStaticMethod(const std::string& cls, const std::string& name,
+                         const std::string& signature) override;
     bool callStatic(const std::string& cls, const std::string& name, const std::string& signature,
                     const HostArgs& args) override;
 

@@ -18,7 +18,9 @@ PlatformState& state() {
 }
 }  // namespace
 
-void Platform::setApplicationFactory(Factory factory) { state().factory = std::move(factory); }
+void Platform::setApplicationFactory(Factory factory) {
+    state().factory = std::move(factory);
+}
 
 void Platform::surfaceCreated(Size framePixels) {
     PlatformState& s = state();
@@ -32,9 +34,13 @@ void Platform::surfaceCreated(Size framePixels) {
     if (s.app) s.app->applicationDidFinishLaunching();
 }
 
-Size Platform::surfaceSize() { return state().surface; }
+Size Platform::surfaceSize() {
+    return state().surface;
+}
 
-Application* Platform::application() { return state().app.get(); }
+Application* Platform::application() {
+    return state().app.get();
+}
 
 void Platform::enterBackground() {
     if (Application* app = application()) app->applicationDidEnterBackground();

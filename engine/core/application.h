@@ -24,7 +24,8 @@ public:
     using Factory = std::function<Application*()>;
     static void setApplicationFactory(Factory factory);
     static void surfaceCreated(Size framePixels);
-    // The size of the current drawing surface, in screen pixels (the application attaches it to the director).
+    // The size of the current drawing surface, in screen pixels (the application attaches it to the
+    // director).
     static Size surfaceSize();
     static Application* application();
     static void enterBackground();

@@ -38,10 +38,18 @@ void Director::attachView(Size framePixels) {
     impl_->frame = framePixels;
     impl_->view = true;
 }
-bool Director::hasView() const { return impl_->view; }
-Size Director::frameSize() const { return impl_->frame; }
-void Director::setDesignResolution(Size design) { impl_->design = design; }
-Size Director::winSize() const { return impl_->design; }
+bool Director::hasView() const {
+    return impl_->view;
+}
+Size Director::frameSize() const {
+    return impl_->frame;
+}
+void Director::setDesignResolution(Size design) {
+    impl_->design = design;
+}
+Size Director::winSize() const {
+    return impl_->design;
+}
 
 Point Director::screenToDesign(Point s) const {
     float sx = impl_->frame.width / impl_->design.width;
@@ -55,10 +63,18 @@ Point Director::designToScreen(Point d) const {
     return {d.x * sx, (impl_->design.height - d.y) * sy};
 }
 
-void Director::setAnimationInterval(double seconds) { impl_->interval = seconds; }
-double Director::animationInterval() const { return impl_->interval; }
-void Director::setDisplayStats(bool on) { impl_->stats = on; }
-bool Director::displayStats() const { return impl_->stats; }
+void Director::setAnimationInterval(double seconds) {
+    impl_->interval = seconds;
+}
+double Director::animationInterval() const {
+    return impl_->interval;
+}
+void Director::setDisplayStats(bool on) {
+    impl_->stats = on;
+}
+bool Director::displayStats() const {
+    return impl_->stats;
+}
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;
@@ -75,10 +91,16 @@ void Director::replaceScene(Scene* scene) {
     if (scene) impl_->next = scene;
 }
 
-Scene* Director::runningScene() const { return impl_->running.get(); }
-Scene* Director::nextScene() const { return impl_->next.get(); }
+Scene* Director::runningScene() const {
+    return impl_->running.get();
+}
+Scene* Director::nextScene() const {
+    return impl_->next.get();
+}
 
-void Director::pause() { impl_->paused = true; }
+void Director::pause() {
+    impl_->paused = true;
+}
 
 void Director::resume() {
     if (!impl_->paused) return;
@@ -86,7 +108,9 @@ void Director::resume() {
     impl_->resumedThisFrame = true;
 }
 
-bool Director::isPaused() const { return impl_->paused; }
+bool Director::isPaused() const {
+    return impl_->paused;
+}
 
 void Director::end() {
     if (impl_->ended) return;
@@ -99,7 +123,9 @@ void Director::end() {
     }
 }
 
-bool Director::hasEnded() const { return impl_->ended; }
+bool Director::hasEnded() const {
+    return impl_->ended;
+}
 
 void Director::switchScene() {
     RefPtr<Scene> incoming = std::move(impl_->next);
@@ -136,21 +162,45 @@ void Director::drawFrame(double dt) {
     ++impl_->frames;
 }
 
-std::uint64_t Director::frameCount() const { return impl_->frames; }
-double Director::gameTime() const { return impl_->time; }
+std::uint64_t Director::frameCount() const {
+    return impl_->frames;
+}
+double Director::gameTime() const {
+    return impl_->time;
+}
 
-TouchDispatcher& Director::touchDispatcher() { return impl_->touches; }
-KeypadDispatcher& Director::keypadDispatcher() { return impl_->keypad; }
-TaskQueue& Director::hostEvents() { return impl_->events; }
+TouchDispatcher& Director::touchDispatcher() {
+    return impl_->touches;
+}
+KeypadDispatcher& Director::keypadDispatcher() {
+    return impl_->keypad;
+}
+TaskQueue& Director::hostEvents() {
+    return impl_->events;
+}
 
-void Director::touchBegan(int id, Point s) { impl_->touches.touchBegan(id, screenToDesign(s)); }
-void Director::touchMoved(int id, Point s) { impl_->touches.touchMoved(id, screenToDesign(s)); }
-void Director::touchEnded(int id, Point s) { impl_->touches.touchEnded(id, screenToDesign(s)); }
-void Director::touchCancelled(int id, Point s) { impl_->touches.touchCancelled(id, screenToDesign(s)); }
-void Director::backKey() { impl_->keypad.dispatchBack(); }
+void Director::touchBegan(int id, Point s) {
+    impl_->touches.touchBegan(id, screenToDesign(s));
+}
+void Director::touchMoved(int id, Point s) {
+    impl_->touches.touchMoved(id, screenToDesign(s));
+}
+void Director::touchEnded(int id, Point s) {
+    impl_->touches.touchEnded(id, screenToDesign(s));
+}
+void Director::touchCancelled(int id, Point s) {
+    impl_->touches.touchCancelled(id, screenToDesign(s));
+}
+void Director::backKey() {
+    impl_->keypad.dispatchBack();
+}
 
-void Director::setRenderer(FrameRenderer* renderer) { impl_->renderer = renderer; }
-void Director::setSceneObserver(std::function<void(Scene*)> observer) { impl_->observer = std::move(observer); }
+void Director::setRenderer(FrameRenderer* renderer) {
+    impl_->renderer = renderer;
+}
+void Director::setSceneObserver(std::function<void(Scene*)> observer) {
+    impl_->observer = std::move(observer);
+}
 
 void Director::reset() {
     if (RefPtr<Scene> scene = impl_->running) {

@@ -89,9 +89,15 @@ void HeadlessStage::wait(double seconds) {
     frames(static_cast<int>(std::ceil(seconds / interval - 1e-9)));
 }
 
-void HeadlessStage::down(Point p, int id) { Director::shared().touchBegan(id, Director::shared().designToScreen(p)); }
-void HeadlessStage::move(Point p, int id) { Director::shared().touchMoved(id, Director::shared().designToScreen(p)); }
-void HeadlessStage::up(Point p, int id) { Director::shared().touchEnded(id, Director::shared().designToScreen(p)); }
+void HeadlessStage::down(Point p, int id) {
+    Director::shared().touchBegan(id, Director::shared().designToScreen(p));
+}
+void HeadlessStage::move(Point p, int id) {
+    Director::shared().touchMoved(id, Director::shared().designToScreen(p));
+}
+void HeadlessStage::up(Point p, int id) {
+    Director::shared().touchEnded(id, Director::shared().designToScreen(p));
+}
 
 void HeadlessStage::tap(Point p) {
     down(p);
@@ -111,13 +117,19 @@ void HeadlessStage::drag(Point from, Point to, double seconds) {
     up(to);
 }
 
-void HeadlessStage::back() { Director::shared().backKey(); }
-void HeadlessStage::background() { Platform::enterBackground(); }
-void HeadlessStage::foreground() { Platform::enterForeground(); }
+void HeadlessStage::back() {
+    Director::shared().backKey();
+}
+void HeadlessStage::background() {
+    Platform::enterBackground();
+}
+void HeadlessStage::foreground() {
+    Platform::enterForeground();
+}
 
 int HeadlessStage::hostCallCount(const std::string& method) const {
-    return static_cast<int>(
-        std::count_if(hostCalls_.begin(), hostCalls_.end(), [&](const HostCall& c) { return c.method == method; }));
+    return static_cast<int>(std::count_if(hostCalls_.begin(), hostCalls_.end(),
+                                          [&](const HostCall& c) { return c.method == method; }));
 }
 
 std::vector<std::string> HeadlessStage::effectsPlayed() const {

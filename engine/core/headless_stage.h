@@ -72,7 +72,8 @@ public:
     // Missing assets as "kind:name".
     const std::vector<std::string>& missing() const { return missing_; }
 
-    // The first visible descendant with that tag, depth first in child order, from `from` (the running scene when null).
+    // The first visible descendant with that tag, depth first in child order, from `from` (the running scene
+    // when null).
     static Node* findVisibleByTag(Node* from, int tag);
     // Centre of a node's box in design (world) points.
     static Point worldCentre(const Node* node);

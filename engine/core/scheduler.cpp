@@ -39,9 +39,10 @@ struct Scheduler::Impl {
         return nullptr;
     }
     void dropEmpty() {
-        targets.erase(std::remove_if(targets.begin(), targets.end(),
-                                     [](const std::shared_ptr<TargetTimers>& t) { return t->timers.empty(); }),
-                      targets.end());
+        targets.erase(
+            std::remove_if(targets.begin(), targets.end(),
+                           [](const std::shared_ptr<TargetTimers>& t) { return t->timers.empty(); }),
+            targets.end());
     }
 };
 

@@ -78,18 +78,21 @@ void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
         if (d.find(delegate)) return;
         for (auto& h : d.toAdd)
             if (h->delegate == delegate) return;
-        d.toAdd.push_back(std::make_shared<Handler>(Handler{delegate, delegate->delegateObject(), priority, swallows, {}}));
+        d.toAdd.push_back(
+            std::make_shared<Handler>(Handler{delegate, delegate->delegateObject(), priority, swallows, {}}));
         return;
     }
     if (d.find(delegate)) return;
-    d.insert(std::make_shared<Handler>(Handler{delegate, delegate->delegateObject(), priority, swallows, {}}));
+    d.insert(
+        std::make_shared<Handler>(Handler{delegate, delegate->delegateObject(), priority, swallows, {}}));
 }
 
 void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
     auto& d = *impl_;
     if (d.dispatchDepth > 0) {
-        auto pendingAdd = std::find_if(d.toAdd.begin(), d.toAdd.end(),
-                                       [delegate](const std::shared_ptr<Handler>& h) { return h->delegate == delegate; });
+        auto pendingAdd =
+            std::find_if(d.toAdd.begin(), d.toAdd.end(),
+                         [delegate](const std::shared_ptr<Handler>& h) { return h->delegate == delegate; });
         if (pendingAdd != d.toAdd.end()) {
             d.toAdd.erase(pendingAdd);
             return;
@@ -120,8 +123,12 @@ bool TouchDispatcher::isRegistered(TouchDelegate* delegate) const {
                        [delegate](const std::shared_ptr<Handler>& h) { return h->delegate == delegate; });
 }
 
-void TouchDispatcher::setDispatchEnabled(bool enabled) { impl_->enabled = enabled; }
-bool TouchDispatcher::isDispatchEnabled() const { return impl_->enabled; }
+void TouchDispatcher::setDispatchEnabled(bool enabled) {
+    impl_->enabled = enabled;
+}
+bool TouchDispatcher::isDispatchEnabled() const {
+    return impl_->enabled;
+}
 
 void TouchDispatcher::touchBegan(int id, Point location) {
     auto& d = *impl_;
@@ -140,9 +147,15 @@ void TouchDispatcher::touchBegan(int id, Point location) {
     if (--d.dispatchDepth == 0) d.applyPending();
 }
 
-void TouchDispatcher::touchMoved(int id, Point location) { deliver(id, location, Phase::Moved); }
-void TouchDispatcher::touchEnded(int id, Point location) { deliver(id, location, Phase::Ended); }
-void TouchDispatcher::touchCancelled(int id, Point location) { deliver(id, location, Phase::Cancelled); }
+void TouchDispatcher::touchMoved(int id, Point location) {
+    deliver(id, location, Phase::Moved);
+}
+void TouchDispatcher::touchEnded(int id, Point location) {
+    deliver(id, location, Phase::Ended);
+}
+void TouchDispatcher::touchCancelled(int id, Point location) {
+    deliver(id, location, Phase::Cancelled);
+}
 
 void TouchDispatcher::deliver(int id, Point location, Phase phase) {
     auto& d = *impl_;
@@ -163,9 +176,15 @@ void TouchDispatcher::deliver(int id, Point location, Phase phase) {
         if (finished) h->claimed.erase(id);
         RefPtr<Ref> keep = h->owner;
         switch (phase) {
-            case Phase::Moved: h->delegate->touchMoved(touch.get()); break;
-            case Phase::Ended: h->delegate->touchEnded(touch.get()); break;
-            case Phase::Cancelled: h->delegate->touchCancelled(touch.get()); break;
+            case Phase::Moved:
+                h->delegate->touchMoved(touch.get());
+                break;
+            case Phase::Ended:
+                h->delegate->touchEnded(touch.get());
+                break;
+            case Phase::Cancelled:
+                h->delegate->touchCancelled(touch.get());
+                break;
         }
     }
     if (--d.dispatchDepth == 0) d.applyPending();
@@ -189,15 +208,19 @@ void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
 
 void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
     auto& v = impl_->delegates;
-    v.erase(std::remove_if(v.begin(), v.end(), [delegate](const Impl::Entry& e) { return e.delegate == delegate; }),
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [delegate](const Impl::Entry& e) { return e.delegate == delegate; }),
             v.end());
 }
 
-void KeypadDispatcher::removeAllDelegates() { impl_->delegates.clear(); }
+void KeypadDispatcher::removeAllDelegates() {
+    impl_->delegates.clear();
+}
 
 bool KeypadDispatcher::isRegistered(KeypadDelegate* delegate) const {
     auto& v = impl_->delegates;
-    return std::any_of(v.begin(), v.end(), [delegate](const Impl::Entry& e) { return e.delegate == delegate; });
+    return std::any_of(v.begin(), v.end(),
+                       [delegate](const Impl::Entry& e) { return e.delegate == delegate; });
 }
 
 void KeypadDispatcher::dispatchBack() {

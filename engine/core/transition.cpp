@@ -9,7 +9,9 @@ namespace engine {
 TransitionFade::TransitionFade(float duration, Scene* incoming, Color3B through)
     : duration_(duration), in_(incoming), out_(Director::shared().runningScene()), through_(through) {}
 
-float TransitionFade::progress() const { return duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f; }
+float TransitionFade::progress() const {
+    return duration_ > 0 ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+}
 
 void TransitionFade::onEnter() {
     Scene::onEnter();

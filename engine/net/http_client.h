@@ -19,7 +19,7 @@ class HttpResponse;
 // A request made on a thread other than the drawing thread is made with `new` and released
 // explicitly, never put into the end-of-frame release pool.
 class HttpRequest : public Ref {
-  public:
+public:
     enum class Method { Get, Post };
     using Callback = std::function<void(HttpResponse* response)>;
 
@@ -44,7 +44,7 @@ class HttpRequest : public Ref {
         totalTimeout_ = total;
     }
 
-  private:
+private:
     Method method_ = Method::Get;
     std::string url_;
     std::vector<char> body_;
@@ -59,7 +59,7 @@ const char* methodName(HttpRequest::Method method);
 
 // The answer to one request.
 class HttpResponse : public Ref {
-  public:
+public:
     HttpResponse(HttpRequest* request, bool succeeded, long responseCode, std::vector<char> body,
                  std::string errorText);
 
@@ -73,7 +73,7 @@ class HttpResponse : public Ref {
     // Why the request failed; empty on success.
     const std::string& errorText() const { return errorText_; }
 
-  private:
+private:
     RefPtr<HttpRequest> request_;
     bool succeeded_;
     long responseCode_;
@@ -86,7 +86,7 @@ class HttpResponse : public Ref {
 // drawing thread when it drains `completionQueue()`. Failures (no connection, unknown host,
 // timeout, a status other than 200) come through the callback with succeeded() false.
 class HttpClient {
-  public:
+public:
     // The process-wide client; safe to reach first from any thread.
     static HttpClient& shared();
 
@@ -105,7 +105,7 @@ class HttpClient {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-  private:
+private:
     HttpClient();
     ~HttpClient() = delete;
     struct Impl;

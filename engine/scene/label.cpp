@@ -12,7 +12,9 @@ float estimateWidth(const std::string& text, const std::string&, float size) {
 Label::Measure measure = estimateWidth;
 }  // namespace
 
-void Label::setMeasure(Measure m) { measure = m ? m : estimateWidth; }
+void Label::setMeasure(Measure m) {
+    measure = m ? m : estimateWidth;
+}
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
     Label* label = make<Label>();
@@ -28,6 +30,8 @@ void Label::setText(const std::string& text) {
     updateSize();
 }
 
-void Label::updateSize() { setContentSize({measure(text_, font_, size_), size_ * 1.2f}); }
+void Label::updateSize() {
+    setContentSize({measure(text_, font_, size_), size_ * 1.2f});
+}
 
 }  // namespace engine

@@ -23,7 +23,9 @@ void Layer::registerTouch() {
     Director::shared().touchDispatcher().addTargetedDelegate(this, touchPriority(), swallowsTouches());
 }
 
-void Layer::unregisterTouch() { Director::shared().touchDispatcher().removeDelegate(this); }
+void Layer::unregisterTouch() {
+    Director::shared().touchDispatcher().removeDelegate(this);
+}
 
 void Layer::setTouchEnabled(bool enabled) {
     if (touchEnabled_ == enabled) return;

@@ -10,8 +10,8 @@ MenuItem* MenuItem::createWithImages(const std::string& normalFile, const std::s
 
 MenuItem* MenuItem::createWithFrames(const std::string& normalFrame, const std::string& selectedFrame,
                                      Callback callback) {
-    return createWithSprites(Sprite::createWithFrameName(normalFrame), Sprite::createWithFrameName(selectedFrame),
-                             std::move(callback));
+    return createWithSprites(Sprite::createWithFrameName(normalFrame),
+                             Sprite::createWithFrameName(selectedFrame), std::move(callback));
 }
 
 MenuItem* MenuItem::createWithSprites(Sprite* normal, Sprite* selected, Callback callback) {

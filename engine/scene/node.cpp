@@ -1,8 +1,8 @@
 #include "engine/scene/node.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cmath>
-#include <cxxabi.h>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -25,9 +25,13 @@ Node::~Node() {
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->z_ : 0, child ? child->tag_ : kNoTag); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->z_ : 0, child ? child->tag_ : kNoTag);
+}
 
-void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->tag_ : kNoTag); }
+void Node::addChild(Node* child, int z) {
+    addChild(child, z, child ? child->tag_ : kNoTag);
+}
 
 void Node::addChild(Node* child, int z, int tag) {
     if (!child || child == this) return;
@@ -116,9 +120,13 @@ Rect Node::boundingBox() const {
     return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
 }
 
-Point Node::convertToNodeSpace(Point world) const { return nodeToWorldTransform().inverse().apply(world); }
+Point Node::convertToNodeSpace(Point world) const {
+    return nodeToWorldTransform().inverse().apply(world);
+}
 
-Point Node::convertToWorldSpace(Point local) const { return nodeToWorldTransform().apply(local); }
+Point Node::convertToWorldSpace(Point local) const {
+    return nodeToWorldTransform().apply(local);
+}
 
 std::string Node::className() const {
     const char* mangled = typeid(*this).name();
@@ -160,11 +168,17 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { ActionManager::shared().removeAllActions(this); }
+void Node::stopAllActions() {
+    ActionManager::shared().removeAllActions(this);
+}
 
-void Node::stopAction(Action* action) { ActionManager::shared().removeAction(action); }
+void Node::stopAction(Action* action) {
+    ActionManager::shared().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { ActionManager::shared().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    ActionManager::shared().removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return ActionManager::shared().getActionByTag(tag, const_cast<Node*>(this));
@@ -183,9 +197,13 @@ void Node::scheduleOnce(const ScheduleKey& key, std::function<void(float)> step,
     schedule(key, std::move(step), 0, 0, delay);
 }
 
-void Node::unschedule(const ScheduleKey& key) { Scheduler::shared().unschedule(this, key); }
+void Node::unschedule(const ScheduleKey& key) {
+    Scheduler::shared().unschedule(this, key);
+}
 
-void Node::unscheduleAll() { Scheduler::shared().unscheduleAll(this); }
+void Node::unscheduleAll() {
+    Scheduler::shared().unscheduleAll(this);
+}
 
 bool Node::isScheduled(const ScheduleKey& key) const {
     return Scheduler::shared().isScheduled(const_cast<Node*>(this), key);
@@ -196,7 +214,8 @@ void Node::visit(const std::function<void(const Node&, const Affine&)>& draw) co
     visit(draw, parentWorld);
 }
 
-void Node::visit(const std::function<void(const Node&, const Affine&)>& draw, const Affine& parentWorld) const {
+void Node::visit(const std::function<void(const Node&, const Affine&)>& draw,
+                 const Affine& parentWorld) const {
     if (!visible_) return;
     Affine world = parentWorld * nodeToParentTransform();
     size_t i = 0;

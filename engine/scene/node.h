@@ -80,7 +80,9 @@ public:
     Rect boundingBox() const;
     Point convertToNodeSpace(Point world) const;
     Point convertToWorldSpace(Point local) const;
-    Point anchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    Point anchorPointInPoints() const {
+        return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    }
 
     // Stage. A node is running between its enter and exit; enter and exit reach every descendant.
     bool isRunning() const { return running_; }
@@ -109,12 +111,14 @@ public:
     template <class T>
     void schedule(void (T::*member)(float), float interval = 0) {
         T* self = static_cast<T*>(this);
-        schedule(memberKey(member), [self, member](float dt) { (self->*member)(dt); }, interval);
+        schedule(
+            memberKey(member), [self, member](float dt) { (self->*member)(dt); }, interval);
     }
     template <class T>
     void scheduleOnce(void (T::*member)(float), float delay) {
         T* self = static_cast<T*>(this);
-        scheduleOnce(memberKey(member), [self, member](float dt) { (self->*member)(dt); }, delay);
+        scheduleOnce(
+            memberKey(member), [self, member](float dt) { (self->*member)(dt); }, delay);
     }
     template <class T>
     void unschedule(void (T::*member)(float)) {

@@ -31,7 +31,7 @@ struct BlendFunc {
 // pauses or when it is off the stage, and goes on simulating while hidden. A file that is missing
 // or unusable logs one line and gives an empty system that finishes on its first step.
 class ParticleSystem : public Node {
-  public:
+public:
     struct Particle {
         Point position;  // in the system's space, the emitter at (0, 0)
         float size = 0;
@@ -71,7 +71,7 @@ class ParticleSystem : public Node {
 
     void onEnter() override;
 
-  private:
+private:
     bool load(const std::string& file);
     void loadTexture(const PlistValue& description, const std::string& file);
     void simulate(float dt);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 Sprite* Sprite::createWithFile(const std::string& file) {
     Sprite* sprite = make<Sprite>();

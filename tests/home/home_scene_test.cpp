@@ -57,8 +57,11 @@ TEST(HomeButtons, EachActivityButtonReachesTheLoaderWithItsSceneValue) {
         int tag;
         SCENE_VALUE value;
     };
-    const Case cases[] = {{103, SCENE_TAKEPHOTO}, {104, SCENE_FLASHCARD}, {105, SCENE_FOLLOWREAD_MENU},
-                          {106, SCENE_TEST},      {107, SCENE_PRACTICE}};
+    const Case cases[] = {{103, SCENE_TAKEPHOTO},
+                          {104, SCENE_FLASHCARD},
+                          {105, SCENE_FOLLOWREAD_MENU},
+                          {106, SCENE_TEST},
+                          {107, SCENE_PRACTICE}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         GameStage fresh;

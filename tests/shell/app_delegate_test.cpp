@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/sprite_frame_cache.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/recording_audio_backend.h"
-#include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"

@@ -20,7 +20,8 @@ namespace {
 class SceneKit : public ::testing::Test {
 protected:
     void SetUp() override {
-        texture = RefPtr<Texture>::adopt(new Texture("kit.png", 64, 64, std::vector<std::uint8_t>(64 * 64 * 4)));
+        texture =
+            RefPtr<Texture>::adopt(new Texture("kit.png", 64, 64, std::vector<std::uint8_t>(64 * 64 * 4)));
         for (const char* name : {"a.png", "b.png"}) addFrame(name);
         for (int i = 1; i <= 12; ++i) {
             addFrame(PersonalApi::frameName("walk", i, 2));
@@ -29,14 +30,15 @@ protected:
         parent = RefPtr<Node>::adopt(new Node);
     }
     void addFrame(const std::string& name) {
-        auto* frame = make<SpriteFrame>(texture.get(), Rect(0, 0, 10, 20), false, Point(), Size(10, 20), name);
+        auto* frame =
+            make<SpriteFrame>(texture.get(), Rect(0, 0, 10, 20), false, Point(), Size(10, 20), name);
         SpriteFrameCache::shared().addSpriteFrame(frame, name);
     }
     // A layout file in the writable directory; returns its full path.
     std::string layout(const std::string& groups) {
         std::string path = FileUtils::shared().writablePath() + "layout.plist";
-        std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << groups
-                            << "</dict></plist>\n";
+        std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                            << groups << "</dict></plist>\n";
         return path;
     }
     Sprite* child(size_t i) { return static_cast<Sprite*>(parent->children().at(i).get()); }
@@ -57,7 +59,8 @@ TEST_F(SceneKit, TheLayoutReaderConvertsEveryKey) {
         "<dict><key>name</key><string>a.png</string></dict>"
         "<dict><key>name</key><string>a.png</string><key>x</key><string>12.9px</string><key>y</key>"
         "<integer>-40</integer><key>tag</key><integer>5</integer><key>z</key><string>3</string>"
-        "<key>flipx</key><true/><key>flipy</key><string>false</string><key>hidden</key><string>yes</string></dict>"
+        "<key>flipx</key><true/><key>flipy</key><string>false</string><key>hidden</key><string>yes</string></"
+        "dict>"
         "<dict><key>name</key><string>b.png</string><key>flipx</key><string>0</string><key>flipy</key>"
         "<string>x</string><key>tag</key><integer>0</integer><key>z</key><integer>-2</integer></dict>"
         "</array>");
@@ -93,8 +96,9 @@ TEST_F(SceneKit, EmptyOrMissingGroupsMakeNothing) {
     EXPECT_EQ(PersonalApi::creatSpriteByPlist(file.c_str(), "absent", parent.get()), 0);
     EXPECT_EQ(PersonalApi::creatSpriteByPlist("no-such-layout.plist", "g", parent.get()), 0);
     EXPECT_TRUE(parent->children().empty());
-    EXPECT_EQ(stage.missing(), (std::vector<std::string>{"group:" + file + ":absent", "file:no-such-layout.plist",
-                                                         "group:no-such-layout.plist:g"}));
+    EXPECT_EQ(stage.missing(),
+              (std::vector<std::string>{"group:" + file + ":absent", "file:no-such-layout.plist",
+                                        "group:no-such-layout.plist:g"}));
 }
 
 TEST_F(SceneKit, FrameNamesArePaddedToTheirWidth) {
@@ -103,10 +107,14 @@ TEST_F(SceneKit, FrameNamesArePaddedToTheirWidth) {
         int i, width;
         const char* expected;
     };
-    const Case cases[] = {{"s86Boy_Walk", 1, 4, "s86Boy_Walk0001.png"}, {"s86Boy_Walk", 6, 4, "s86Boy_Walk0006.png"},
-                          {"s82boy", 1, 1, "s82boy1.png"},           {"s82boy", 12, 1, "s82boy12.png"},
-                          {"x", 9, 2, "x09.png"},                    {"x", 10, 2, "x10.png"},
-                          {"x", 123, 2, "x123.png"},                 {"x", 7, 0, "x7.png"}};
+    const Case cases[] = {{"s86Boy_Walk", 1, 4, "s86Boy_Walk0001.png"},
+                          {"s86Boy_Walk", 6, 4, "s86Boy_Walk0006.png"},
+                          {"s82boy", 1, 1, "s82boy1.png"},
+                          {"s82boy", 12, 1, "s82boy12.png"},
+                          {"x", 9, 2, "x09.png"},
+                          {"x", 10, 2, "x10.png"},
+                          {"x", 123, 2, "x123.png"},
+                          {"x", 7, 0, "x7.png"}};
     for (const Case& c : cases) EXPECT_EQ(PersonalApi::frameName(c.stem, c.i, c.width), c.expected);
 
     auto padded = names(PersonalApi::getArrayOfFrames(12, "walk", 2));
@@ -135,8 +143,9 @@ TEST_F(SceneKit, StayFirstPlaysFramesTwoOnwardThenOneAndStopsOnOne) {
         stage.frames(1);
         if (shown.empty() || shown.back() != sprite->sourceName()) shown.push_back(sprite->sourceName());
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"jump2.png", "jump3.png", "jump1.png", "jump2.png", "jump3.png",
-                                               "jump1.png", "jump2.png", "jump3.png", "jump1.png"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"jump2.png", "jump3.png", "jump1.png", "jump2.png", "jump3.png",
+                                        "jump1.png", "jump2.png", "jump3.png", "jump1.png"}));
     EXPECT_EQ(sprite->numberOfRunningActions(), 0) << "three cycles, then it stops";
     sprite->onExit();
 }

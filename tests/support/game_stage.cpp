@@ -17,7 +17,9 @@ GameStage::GameStage(const Options& options) : HeadlessStage(options), screen_(o
     engine::Platform::setApplicationFactory([] { return new AppDelegate; });
 }
 
-void GameStage::launch() { engine::Platform::surfaceCreated(screen_); }
+void GameStage::launch() {
+    engine::Platform::surfaceCreated(screen_);
+}
 
 void GameStage::startHome() {
     launch();

@@ -15,7 +15,7 @@ namespace testsupport {
 //   /slow   200 "late", but only after `slowDelaySeconds` (cut short when the server stops)
 //   other   404 "not found"
 class HttpTestServer {
-  public:
+public:
     struct Received {
         std::string method;
         std::string path;
@@ -33,7 +33,7 @@ class HttpTestServer {
     // Every request received so far, in arrival order.
     std::vector<Received> received() const;
 
-  private:
+private:
     void acceptLoop();
     void serve(int connection);
 
@@ -50,7 +50,7 @@ class HttpTestServer {
 
 // A loopback port that refuses connections: bound, so nothing else takes it, but not listening.
 class RefusingPort {
-  public:
+public:
     RefusingPort();
     ~RefusingPort();
     RefusingPort(const RefusingPort&) = delete;
@@ -58,7 +58,7 @@ class RefusingPort {
 
     std::string url(const std::string& path) const;
 
-  private:
+private:
     int socket_ = -1;
     int port_ = 0;
 };

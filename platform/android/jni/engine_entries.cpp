@@ -1,8 +1,8 @@
 // The engine's native methods for an Android host (com.vantoro.Merrivale.MerrivaleEngine) and the
 // library's load hook. The host calls them all on its drawing thread.
+#include <jni.h>
 #include <cstdlib>
 #include <ctime>
-#include <jni.h>
 
 #include <memory>
 

@@ -33,17 +33,17 @@ void VoicePlayer::play(const std::string& path, double now) {
 }
 
 bool VoicePlayer::playOnDevice(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &samples, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &samples, &length)) {
         engine::log("voice playback: cannot read the WAV file %s (%s); its playback ends at once",
                     path.c_str(), SDL_GetError());
         return true;  // ends at once: endsAt_ is now
     }
-    spec.samples = 1024;  // the end is told within a short buffer of the last sample
-    spec.callback = nullptr;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    format.samples = 1024;  // the end is told within a short buffer of the last sample
+    format.callback = nullptr;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
     if (device_ == 0) {
         engine::log("voice playback: no audio device opens (%s); voices play silently", SDL_GetError());
         deviceFailed_ = true;

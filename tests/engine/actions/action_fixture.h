@@ -18,7 +18,7 @@ constexpr float kFrame = 1.0f / 60;
 // A running stage node, clean singletons, and frames stepped as the director steps them: the
 // scheduler (which runs the actions), then the end-of-frame release pool.
 class ActionTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setLogToStderr(false);
         logListener_ = addLogListener([this](const std::string& line) { logLines.push_back(line); });
@@ -69,7 +69,7 @@ class ActionTest : public ::testing::Test {
     int frame = 0;  // frames stepped so far; the first update after runAction is frame 1
     std::vector<std::string> logLines;
 
-  private:
+private:
     int logListener_ = 0;
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 // Frames named "a", "b", ... with distinct sizes, and a sprite that starts on frame "original".
 class AnimateTest : public ActionTest {
-  protected:
+protected:
     SpriteFrame* frameNamed(const std::string& name) {
         for (auto& f : made_)
             if (f->name() == name) return f.get();
@@ -34,7 +34,7 @@ class AnimateTest : public ActionTest {
     }
     static std::string shown(const Sprite* sprite) { return sprite->displayFrame()->name(); }
 
-  private:
+private:
     std::vector<RefPtr<SpriteFrame>> made_;
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 // A game-side object whose call-backs are virtual and overridden, and which says when it dies.
 class Panel : public Node {
-  public:
+public:
     explicit Panel(bool* destroyed = nullptr) : destroyed_(destroyed) {}
     ~Panel() override {
         if (destroyed_) *destroyed_ = true;
@@ -24,12 +24,12 @@ class Panel : public Node {
     std::vector<std::intptr_t> calls;
     std::vector<Node*> nodes;
 
-  private:
+private:
     bool* destroyed_;
 };
 
 class RidePanel : public Panel {
-  public:
+public:
     using Panel::Panel;
     void changed() override { calls.push_back(1); }
     void clicked(Node* node) override {

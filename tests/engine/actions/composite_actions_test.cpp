@@ -11,7 +11,7 @@ namespace {
 
 // Records, for each call-back step, the frame it ran on.
 class SequenceTest : public ActionTest {
-  protected:
+protected:
     CallFunc* mark(const std::string& name) {
         return CallFunc::create([this, name] { marks.push_back({name, frame}); });
     }

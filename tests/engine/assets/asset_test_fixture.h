@@ -14,7 +14,7 @@ namespace engine::testing {
 // Each test gets a fresh temporary folder holding the resources root ("res/") and the writable
 // directory ("writable/"), empty caches, and a record of log lines and missing-asset reports.
 class AssetTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -36,7 +36,7 @@ class AssetTest : public ::testing::Test {
     std::vector<std::string> logLines_;
     std::vector<std::pair<std::string, std::string>> missing_;
 
-  private:
+private:
     int listener_ = 0;
 };
 

@@ -42,7 +42,7 @@ const std::string kColorRectFrame = frameEntry("lion3.png",
                                                "<key>sourceSize</key><string>{20,20}</string>");
 
 class SpriteFrameCacheTest : public testing::AssetTest {
-  protected:
+protected:
     void SetUp() override {
         AssetTest::SetUp();
         writePng("home/lion.png", 64, 32);

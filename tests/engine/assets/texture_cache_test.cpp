@@ -230,7 +230,8 @@ TEST_F(TextureCacheTest, WaitingForPendingLoadsMakesTheNextDrainDeliverThem) {
     writeResource("broken.png", "not an image");
     int delivered = 0;
     for (int i = 0; i < 4; ++i)
-        TextureCache::shared().addImageAsync("img" + std::to_string(i) + ".png", [&](Texture*) { ++delivered; });
+        TextureCache::shared().addImageAsync("img" + std::to_string(i) + ".png",
+                                             [&](Texture*) { ++delivered; });
     TextureCache::shared().addImageAsync("broken.png", [&](Texture*) { ++delivered; });
     TextureCache::shared().waitForPendingLoads();
     EXPECT_EQ(delivered, 0) << "completions wait for the drawing thread";

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class UserDefaultsTest : public testing::AssetTest {
-  protected:
+protected:
     void SetUp() override {
         AssetTest::SetUp();
         defaults.reload();

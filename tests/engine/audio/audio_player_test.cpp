@@ -16,7 +16,7 @@ using Files = std::vector<std::string>;
 
 // Each test plays through the shared player into a fresh recording backend.
 class AudioPlayerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { AudioPlayer::shared().setBackend(recorder_); }
     void TearDown() override { AudioPlayer::shared().setBackend(nullptr); }
 

@@ -28,7 +28,7 @@ bool operator==(const SeenCall& a, const SeenCall& b) {
 
 // Each test talks to a fresh in-process host with an observer that records every call.
 class HostBridgeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setBackend(host_);
         setCallObserver([this](const std::string& cls, const std::string& name, const std::string& signature,

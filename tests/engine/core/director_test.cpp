@@ -101,7 +101,8 @@ TEST_F(DirectorTest, PauseFreezesTimeAndFirstFrameAfterResumeIsZero) {
     Director& d = Director::shared();
     Scene* scene = sceneWith("A");
     std::vector<float> steps;
-    scene->schedule("tick", [&](float dt) { steps.push_back(dt); }, 0);
+    scene->schedule(
+        "tick", [&](float dt) { steps.push_back(dt); }, 0);
     d.runWithScene(scene);
     d.drawFrame();
     d.drawFrame();
@@ -128,8 +129,9 @@ TEST_F(DirectorTest, BackKeyReachesOnlyTheRunningScenesLayer) {
     d.backKey();
     d.drawFrame();
     d.backKey();
-        // A was made this frame, so the release pool still holds it until the frame ends.
-    EXPECT_EQ(events, (std::vector<std::string>{"A enter", "A back", "A exit", "B enter", "A destroyed", "B back"}));
+    // A was made this frame, so the release pool still holds it until the frame ends.
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"A enter", "A back", "A exit", "B enter", "A destroyed", "B back"}));
 }
 
 TEST_F(DirectorTest, EndLetsTheSceneLeaveAndStopsFrames) {

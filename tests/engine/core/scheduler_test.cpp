@@ -47,7 +47,8 @@ TEST_F(SchedulerTest, IntervalStepsComeOneIntervalApart) {
     for (const Case& c : cases) {
         auto node = stagedNode();
         std::vector<int> fired;
-        node->schedule("step", [&](float) { fired.push_back(current); }, c.interval);
+        node->schedule(
+            "step", [&](float) { fired.push_back(current); }, c.interval);
         runFrames(c.frames);
         EXPECT_EQ(fired, c.expected) << "interval " << c.interval;
         node->unscheduleAll();
@@ -57,7 +58,8 @@ TEST_F(SchedulerTest, IntervalStepsComeOneIntervalApart) {
 TEST_F(SchedulerTest, StepsAskedForOffStageWaitForTheEnter) {
     RefPtr<Node> node = RefPtr<Node>::adopt(new Node);
     int calls = 0;
-    node->schedule("step", [&](float) { ++calls; }, 0.1f);
+    node->schedule(
+        "step", [&](float) { ++calls; }, 0.1f);
     runFrames(30);
     EXPECT_EQ(calls, 0);
     node->onEnter();
@@ -91,8 +93,10 @@ TEST_F(SchedulerTest, AStepMayUnscheduleItselfAndItsTarget) {
 TEST_F(SchedulerTest, SchedulingTwiceKeepsOneTimer) {
     auto node = stagedNode();
     int calls = 0;
-    node->schedule("step", [&](float) { ++calls; }, 0.1f);
-    node->schedule("step", [&](float) { ++calls; }, 0.1f);
+    node->schedule(
+        "step", [&](float) { ++calls; }, 0.1f);
+    node->schedule(
+        "step", [&](float) { ++calls; }, 0.1f);
     runFrames(12);
     EXPECT_EQ(calls, 2);
 }
@@ -100,7 +104,8 @@ TEST_F(SchedulerTest, SchedulingTwiceKeepsOneTimer) {
 TEST_F(SchedulerTest, ScheduleOnceRunsOnceAfterItsDelay) {
     auto node = stagedNode();
     std::vector<int> fired;
-    node->scheduleOnce("once", [&](float) { fired.push_back(current); }, 1.5f);
+    node->scheduleOnce(
+        "once", [&](float) { fired.push_back(current); }, 1.5f);
     runFrames(200);
     EXPECT_EQ(fired, std::vector<int>{90});
     EXPECT_FALSE(node->isScheduled("once"));

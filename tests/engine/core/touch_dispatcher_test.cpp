@@ -54,7 +54,8 @@ TEST_F(TouchDispatch, LowerPriorityFirstAndEqualPrioritiesInRegistrationOrder) {
     dispatcher.addTargetedDelegate(menu.get(), -128, true);
     dispatcher.addTargetedDelegate(first.get(), -2147483647, false);
     dispatcher.touchBegan(1, {0, 0});
-    EXPECT_EQ(journal, (std::vector<std::string>{"home began", "menu began", "zero-a began", "zero-b began"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"home began", "menu began", "zero-a began", "zero-b began"}));
 }
 
 TEST_F(TouchDispatch, OnlyClaimersGetMovesAndEndsAndSwallowingHidesTheRest) {

@@ -42,7 +42,7 @@ bool waitFor(const std::function<bool()>& done) {
 }
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         setLogToStderr(false);
         logListener_ = addLogListener([this](const std::string& line) {
@@ -92,7 +92,7 @@ class HttpClientTest : public ::testing::Test {
     testsupport::HttpTestServer server_;
     std::vector<Answer> answers_;
 
-  private:
+private:
     int logListener_ = 0;
     std::mutex logMutex_;
     std::vector<std::string> logLines_;
@@ -237,16 +237,16 @@ TEST_F(HttpClientTest, SeveralThreadsSendingFirstEachGetOneAnswer) {
 // Counts how many of its kind are alive, to see who keeps whom.
 template <class Base>
 class Counted : public Base {
-  public:
+public:
     explicit Counted(int& alive) : alive_(alive) { ++alive_; }
     ~Counted() override { --alive_; }
 
-  private:
+private:
     int& alive_;
 };
 
 class Target : public Ref {
-  public:
+public:
     int answers = 0;
 };
 

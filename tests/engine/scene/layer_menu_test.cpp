@@ -45,9 +45,8 @@ protected:
         scene = make<Scene>();
         layer = make<TouchLayer>(journal);
         scene->addChild(layer);
-        item = MenuItem::createWithSprites(picture(90, 90), picture(90, 90), [this](MenuItem*) {
-            journal.push_back("item activated");
-        });
+        item = MenuItem::createWithSprites(picture(90, 90), picture(90, 90),
+                                           [this](MenuItem*) { journal.push_back("item activated"); });
         menu = Menu::createWithItem(item);
         menu->setPosition(64, 719);
         layer->addChild(menu, 100);
@@ -102,7 +101,8 @@ TEST_F(LayerMenuTest, AHiddenOrDisabledMenuLetsTheTouchThrough) {
     menu->setTouchEnabled(false);
     down(64, 719);
     up(64, 719);
-    EXPECT_EQ(journal, (std::vector<std::string>{"layer began", "layer ended", "layer began", "layer ended"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"layer began", "layer ended", "layer began", "layer ended"}));
 }
 
 TEST_F(LayerMenuTest, AMenuInsideAMovedParentHitsWhereItShows) {
@@ -122,7 +122,8 @@ TEST_F(LayerMenuTest, SwitchingTouchesOffAndOnInAHandlerKeepsOneRegistration) {
     layer->offInBegan = false;
     down(640, 384);
     up(640, 384);
-    EXPECT_EQ(journal, (std::vector<std::string>{"layer began", "layer ended", "layer began", "layer ended"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"layer began", "layer ended", "layer began", "layer ended"}));
 }
 
 TEST_F(LayerMenuTest, LeavingTheStageUnregistersAndADoubleRemovalIsHarmless) {

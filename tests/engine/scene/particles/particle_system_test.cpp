@@ -24,7 +24,7 @@ constexpr float kFrame = 1.0f / 60;
 // A fresh folder for description files, clean singletons, a seeded random source, a running stage,
 // and frames stepped as the director steps them.
 class ParticleTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "merrivale-particles-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -124,7 +124,7 @@ class ParticleTest : public ::testing::Test {
     std::vector<std::string> logLines;
     std::vector<std::string> missing;
 
-  private:
+private:
     int listener_ = 0;
 };
 
