@@ -3,6 +3,7 @@
 #include <climits>
 
 #define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC  // private to this file: no stbi_ symbol leaves the game library
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
