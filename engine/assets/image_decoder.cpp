@@ -7,7 +7,10 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"  // the parts of the library this file does not call
 #include <stb_image.h>
+#pragma GCC diagnostic pop
 
 namespace engine {
 
