@@ -61,10 +61,6 @@ std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
     return out;
 }
 
-float estimateWidth(const std::string& text, float size) {
-    return static_cast<float>(decodeUtf8(text).size()) * size * 0.55f;
-}
-
 float measureForLabels(const std::string& text, const std::string& font, float size) {
     return FontLibrary::shared().measureWidth(text, font, size);
 }
@@ -146,7 +142,7 @@ const FontLibrary::Face* FontLibrary::face(const std::string& fontName) {
 
 float FontLibrary::measureWidth(const std::string& text, const std::string& fontName, float size) {
     const Face* f = face(fontName);
-    if (!f) return estimateWidth(text, size);
+    if (!f) return Label::estimatedWidth(text, size);
     float width = 0;
     f->layout(text, stbtt_ScaleForMappingEmToPixels(&f->info, size), width);
     return width;

@@ -4,13 +4,17 @@ namespace engine {
 
 namespace {
 float estimateWidth(const std::string& text, const std::string&, float size) {
+    return Label::estimatedWidth(text, size);
+}
+Label::Measure measure = estimateWidth;
+}  // namespace
+
+float Label::estimatedWidth(const std::string& text, float size) {
     size_t glyphs = 0;
     for (unsigned char c : text)
         if ((c & 0xC0) != 0x80) ++glyphs;  // count UTF-8 characters, not bytes
     return static_cast<float>(glyphs) * size * 0.55f;
 }
-Label::Measure measure = estimateWidth;
-}  // namespace
 
 void Label::setMeasure(Measure m) {
     measure = m ? m : estimateWidth;

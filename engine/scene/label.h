@@ -19,6 +19,8 @@ public:
     // How wide a text is drawn; the renderer installs the real metrics, the default estimates.
     using Measure = float (*)(const std::string& text, const std::string& font, float size);
     static void setMeasure(Measure measure);
+    // The estimate used when no real metrics are installed (or a font is missing).
+    static float estimatedWidth(const std::string& text, float size);
 
 private:
     void updateSize();
