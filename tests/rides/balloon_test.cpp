@@ -11,7 +11,7 @@
 using engine::Node;
 using engine::Point;
 
-using ridetest::expectSoundsPackaged;
+using ridetest::RideSceneTest;
 using ridetest::RideStage;
 
 namespace {
@@ -22,20 +22,9 @@ constexpr int kHeld = 20;     // + k
 constexpr int kDragged = 30;  // + k
 constexpr Point kLanding{322, 273};
 
-class BalloonStand : public ::testing::Test {
+class BalloonStand : public RideSceneTest<SCBalloon> {
 protected:
-    void SetUp() override { start(0); }
-    void TearDown() override {
-        EXPECT_TRUE(stage.missing().empty());
-        expectSoundsPackaged(stage);
-        player_sex = 0;
-    }
-    void start(int sex) {
-        player_sex = sex;
-        stage.start(SCBalloon::scene());
-        ASSERT_NE(stand(), nullptr);
-    }
-    SCBalloon* stand() { return stage.layer<SCBalloon>(); }
+    SCBalloon* stand() { return ride(); }
     Node* sheet() { return stand()->balloonSheet(); }
     Node* inSheet(int tag) { return sheet()->getChildByTag(tag); }
     Node* child() { return stand()->getChildByTag(kChild); }
@@ -69,8 +58,6 @@ protected:
             if (Node* held = inSheet(kHeld + k)) at[k] = held->position();
         return at;
     }
-
-    RideStage stage;
 };
 
 TEST_F(BalloonStand, TheChildWalksInAndPaysWhileTheLionWakesTakesTheMoneyAndOffersBalloonOne) {

@@ -13,7 +13,7 @@ using engine::Node;
 using engine::Point;
 using engine::RecordingAudioBackend;
 
-using ridetest::expectSoundsPackaged;
+using ridetest::RideSceneTest;
 using ridetest::RideStage;
 
 namespace {
@@ -30,26 +30,13 @@ Node* lionIn(Node* booth) {
     return nullptr;
 }
 
-class BuyTicket : public ::testing::Test {
+class BuyTicket : public RideSceneTest<SCBuyTicket> {
 protected:
-    void SetUp() override { start(0); }
-    void TearDown() override {
-        EXPECT_TRUE(stage.missing().empty());
-        expectSoundsPackaged(stage);
-        player_sex = 0;
-    }
-    void start(int sex) {
-        player_sex = sex;
-        stage.start(SCBuyTicket::scene());
-        ASSERT_NE(booth(), nullptr);
-    }
-    SCBuyTicket* booth() { return stage.layer<SCBuyTicket>(); }
+    SCBuyTicket* booth() { return ride(); }
     Node* node(int tag) { return booth() ? booth()->getChildByTag(tag) : nullptr; }
     Node* lion() { return lionIn(booth()); }
     void tapLion() { stage.tap(GameStage::centreOf(lion())); }
     std::string childPicture() { return stage.pictureOf(booth(), kChild); }
-
-    RideStage stage;
 };
 
 TEST_F(BuyTicket, TheLionSitsInItsBoothAndTouchesStayOffWhileTheChildWalksIn) {

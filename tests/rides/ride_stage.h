@@ -10,6 +10,7 @@
 
 #include "engine/core/director.h"
 #include "engine/scene/sprite.h"
+#include "rides/PlayerSex.h"
 #include "support/game_stage.h"
 
 namespace ridetest {
@@ -52,5 +53,26 @@ inline void expectSoundsPackaged(GameStage& stage) {
         EXPECT_TRUE(in.good()) << file << " is not packaged";
     }
 }
+
+// A test of the ride scene whose layer is L, run directly for the chosen child; at its end nothing
+// may have been missing and every sound asked for must be packaged.
+template <class L>
+class RideSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { start(0); }
+    void TearDown() override {
+        EXPECT_TRUE(stage.missing().empty());
+        expectSoundsPackaged(stage);
+        player_sex = 0;
+    }
+    void start(int sex) {
+        player_sex = sex;
+        stage.start(L::scene());
+        ASSERT_NE(ride(), nullptr);
+    }
+    L* ride() { return stage.layer<L>(); }
+
+    RideStage stage;
+};
 
 }  // namespace ridetest
