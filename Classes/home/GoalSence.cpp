@@ -3,6 +3,7 @@
 #include "engine/core/director.h"
 #include "engine/scene/sprite.h"
 #include "home/VTMainScene.h"
+#include "shell/PersonalApi.h"
 
 using namespace engine;
 
@@ -19,11 +20,7 @@ Scene* GoalSence::scene() {
 }
 
 GoalSence::GoalSence() {
-    MenuItem* back = MenuItem::createWithImages("public/UnitBtnBegin.png", "public/UnitBtnEnd.png",
-                                                MenuItem::bind(this, &GoalSence::backSence));
-    backMenu_ = Menu::createWithItem(back);
-    backMenu_->setPosition(64, 719);
-    addChild(backMenu_, 100);
+    backMenu_ = PersonalApi::unitBackButton(this, MenuItem::bind(this, &GoalSence::backSence));
 
     Sprite* page = Sprite::createWithFile("goalS.jpg");
     page->setAnchorPoint({0, 0});

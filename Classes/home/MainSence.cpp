@@ -119,11 +119,7 @@ Scene* MainSence::scene() {
 MainSence::MainSence() {
     setPosition(kRightmost, kMapY);
 
-    MenuItem* back = MenuItem::createWithImages("public/UnitBtnBegin.png", "public/UnitBtnEnd.png",
-                                                [this](MenuItem*) { backMainSence(); });
-    backMenu_ = Menu::createWithItem(back);
-    backMenu_->setPosition(kBackX, kBackY);
-    addChild(backMenu_, 100);
+    backMenu_ = PersonalApi::unitBackButton(this, [this](MenuItem*) { backMainSence(); });
     setTouchEnabled(true);
 
     Sprite* background = Sprite::createWithFile("s82bg.jpg");

@@ -83,7 +83,7 @@ Scene* SCBalloon::scene() {
 // signs, and the chosen child setting off from the left.
 SCBalloon::SCBalloon() {
     setTouchEnabled(true);
-    RideKit::addBackButton(this, MenuItem::bind(this, &SCBalloon::backMainSence));
+    PersonalApi::unitBackButton(this, MenuItem::bind(this, &SCBalloon::backMainSence));
 
     balloonBatch_ = PersonalApi::addBatchNode("balloon", this, 1);
     childBatch_ = PersonalApi::addBatchNode("child", this, 1);

@@ -67,7 +67,7 @@ SCBuyTicket::SCBuyTicket() {
     background->setPosition(window.width / 2, window.height / 2);
     background->setScaleX(1.25f);
     addChild(background, -1);
-    RideKit::addBackButton(this, [this](MenuItem*) { keyBackClicked(); });
+    PersonalApi::unitBackButton(this, [this](MenuItem*) { keyBackClicked(); });
 
     Sprite* front = Sprite::createWithFrameName("s82halfhouse.png");
     front->setPosition(1024, 416);

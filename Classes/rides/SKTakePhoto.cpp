@@ -55,7 +55,7 @@ SKTakePhoto::SKTakePhoto() {
         batchNode_->addChild(sprite, 1, figure.tag);
     }
 
-    RideKit::addBackButton(this, MenuItem::bind(this, &SKTakePhoto::callback));
+    PersonalApi::unitBackButton(this, MenuItem::bind(this, &SKTakePhoto::callback));
     setTouchEnabled(true);
 }
 

@@ -124,6 +124,15 @@ Menu* PersonalApi::mainButton(const char* normalFrame, const char* pressedFrame,
     return menu;
 }
 
+Menu* PersonalApi::unitBackButton(Node* parent, MenuItem::Callback callback) {
+    MenuItem* item =
+        MenuItem::createWithImages("public/UnitBtnBegin.png", "public/UnitBtnEnd.png", std::move(callback));
+    Menu* menu = Menu::createWithItem(item);
+    menu->setPosition(64, 719);
+    parent->addChild(menu, 100);
+    return menu;
+}
+
 Menu* PersonalApi::backButton(const char* image, Node* target, MenuItem::Callback callback) {
     Sprite* pressed = Sprite::createWithFile(image);
     pressed->setScale(1.05f);

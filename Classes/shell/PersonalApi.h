@@ -50,6 +50,9 @@ public:
     static engine::Menu* mainButton(const char* normalFrame, const char* pressedFrame,
                                     engine::MenuItem::Callback callback, engine::Point position, int tag,
                                     engine::Node* parent);
+    // The round back button ("public/UnitBtnBegin.png", pressed "public/UnitBtnEnd.png") at (64, 719)
+    // in `parent`, z 100.
+    static engine::Menu* unitBackButton(engine::Node* parent, engine::MenuItem::Callback callback);
     // A back button from one image (pressed: the same at scale 1.05), at (49, 733), z 100.
     static engine::Menu* backButton(const char* image, engine::Node* target,
                                     engine::MenuItem::Callback callback);
