@@ -63,6 +63,30 @@ TEST_F(TextureCacheTest, MissingOrUndecodableFileGivesNullAndOneLine) {
     EXPECT_EQ(missing_[0], std::make_pair(std::string("file"), std::string("absent.png")));
 }
 
+TEST_F(TextureCacheTest, PictureOverTheSizeLimitIsAMissingFileWithOneLine) {
+    std::vector<std::uint8_t> bomb =
+        testing::jpegClaiming(testing::imageFixture("solid-grey.jpg"), 23000, 23000);
+    writeResource("bomb.jpg", std::string(bomb.begin(), bomb.end()));
+    writeResource("feed/bomb.jpg", std::string(bomb.begin(), bomb.end()));
+    TextureCache& cache = TextureCache::shared();
+
+    EXPECT_EQ(cache.addImage("bomb.jpg"), nullptr);
+    int calls = 0;
+    cache.addImageAsync("feed/bomb.jpg", [&](Texture*) { ++calls; });
+    ASSERT_TRUE(drainUntil([&] { return missing_.size() == 2; }));
+    completionQueue().drain();
+
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(cache.textureForKey("bomb.jpg"), nullptr);
+    using Missing = std::pair<std::string, std::string>;
+    EXPECT_EQ(missing_, (std::vector<Missing>{{"file", "bomb.jpg"}, {"file", "feed/bomb.jpg"}}));
+    ASSERT_EQ(logLines_.size(), 2u);
+    for (const std::string& line : logLines_) {
+        EXPECT_EQ(line.rfind("missing file: ", 0), 0u) << line;
+        EXPECT_NE(line.find("23000 x 23000"), std::string::npos) << line;
+    }
+}
+
 TEST_F(TextureCacheTest, AsyncRequestForACachedTextureCallsBackInsideTheCall) {
     writePng("s81bg.png", 8, 8);
     TextureCache& cache = TextureCache::shared();
