@@ -55,8 +55,15 @@ void readPngBytes(png_structp png, png_bytep out, png_size_t length) {
     session->offset += length;
 }
 
+// The chunks libpng reads whole into a buffer of the size the chunk claims (and some inflate):
+// text, colour profiles, palettes of suggestions and metadata, none of which a texture needs. They
+// are skipped unread, so a short file claiming a chunk of gigabytes allocates nothing.
+constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+
 bool readPngHeader(PngSession& session) {
     if (setjmp(png_jmpbuf(session.png))) return false;
+    png_set_keep_unknown_chunks(session.png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                sizeof kSkippedChunks / 5);
     png_set_read_fn(session.png, &session, readPngBytes);
     png_read_info(session.png, session.info);
     png_set_expand(session.png);  // palette to RGB, grey under 8 bits to 8, transparency to alpha

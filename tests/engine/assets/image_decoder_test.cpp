@@ -57,6 +57,16 @@ Bytes pngWithEmptyData(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
+// A 1 x 1 PNG header followed by a chunk that claims `claimed` bytes and holds a few.
+Bytes pngClaimingChunk(const char* type, std::uint32_t claimed) {
+    Bytes png = pngWithEmptyData(1, 1);
+    png.resize(8 + 25);  // signature and header chunk
+    appendBigEndian(png, claimed);
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), {'x', 0, 0, 0x78, 0x9c, 0, 0, 0, 0});
+    return png;
+}
+
 // A JPEG cut half way through its scan.
 Bytes truncatedScan(const std::string& name) {
     Bytes jpeg = testing::imageFixture(name);
@@ -133,7 +143,7 @@ void noteAllocation(const volatile void*, std::size_t size) {
 void noteFree(const volatile void*) {}
 #endif
 
-TEST(ImageDecoderTest, PicturesOverTheSizeLimitsAreRefusedFromTheirHeaderBeforeAnyPixelIsAllocated) {
+TEST(ImageDecoderTest, SizesAFileClaimsAreRefusedBeforeAnythingThatLargeIsAllocated) {
 #if !defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "allocations are watched through the sanitizer runtime";
 #else
@@ -141,19 +151,26 @@ TEST(ImageDecoderTest, PicturesOverTheSizeLimitsAreRefusedFromTheirHeaderBeforeA
         const char* name;
         Bytes bytes;
         ImageResult expected;
+        bool allocatesLittle;  // under 1 MB at a time
     };
     const Case cases[] = {
         {"333-byte grey JPEG claiming 23000 x 23000",
-         testing::jpegClaiming(testing::imageFixture("solid-grey.jpg"), 23000, 23000), ImageResult::tooLarge},
-        {"PNG claiming 16000 x 16000", pngWithEmptyData(16000, 16000), ImageResult::tooLarge},
+         testing::jpegClaiming(testing::imageFixture("solid-grey.jpg"), 23000, 23000), ImageResult::tooLarge,
+         true},
+        {"PNG claiming 16000 x 16000", pngWithEmptyData(16000, 16000), ImageResult::tooLarge, true},
         {"JPEG one pixel too wide", testing::jpegClaiming(testing::imageFixture("solid-rgb.jpg"), 4097, 1),
-         ImageResult::tooLarge},
-        {"PNG one pixel too tall", pngWithEmptyData(1, 4097), ImageResult::tooLarge},
-        {"PNG of 4096 x 4096, over 16 megapixels", pngWithEmptyData(4096, 4096), ImageResult::tooLarge},
+         ImageResult::tooLarge, true},
+        {"PNG one pixel too tall", pngWithEmptyData(1, 4097), ImageResult::tooLarge, true},
+        {"PNG of 4096 x 4096, over 16 megapixels", pngWithEmptyData(4096, 4096), ImageResult::tooLarge, true},
+        // A short file whose text or colour-profile chunk claims 2 GB.
+        {"PNG text chunk claiming 2 GB", pngClaimingChunk("zTXt", 0x7c000000), ImageResult::unreadable, true},
+        {"PNG profile chunk claiming 2 GB", pngClaimingChunk("iCCP", 0x7c000000), ImageResult::unreadable,
+         true},
         // Within the limits the header passes, and the missing pixels are what fail.
-        {"PNG of 4096 x 3900", pngWithEmptyData(4096, 3900), ImageResult::unreadable},
+        {"PNG of 4096 x 3900", pngWithEmptyData(4096, 3900), ImageResult::unreadable, false},
         {"JPEG of 4096 x 64, cut short",
-         testing::jpegClaiming(testing::imageFixture("solid-grey.jpg"), 4096, 64), ImageResult::unreadable},
+         testing::jpegClaiming(testing::imageFixture("solid-grey.jpg"), 4096, 64), ImageResult::unreadable,
+         false},
     };
     static const bool watching = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteFree) != 0;
     ASSERT_TRUE(watching);
@@ -163,8 +180,10 @@ TEST(ImageDecoderTest, PicturesOverTheSizeLimitsAreRefusedFromTheirHeaderBeforeA
         std::string error;
         largestAllocation = 0;
         EXPECT_EQ(decodeImage(c.bytes, image, error), c.expected) << error;
+        if (c.allocatesLittle) {
+            EXPECT_LT(largestAllocation.load(), 1u << 20) << "nothing near the claimed size";
+        }
         if (c.expected == ImageResult::tooLarge) {
-            EXPECT_LT(largestAllocation.load(), 1u << 20) << "nothing near the picture's size";
             EXPECT_NE(error.find("refused"), std::string::npos) << error;
         }
         EXPECT_TRUE(image.rgba.empty());
