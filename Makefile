@@ -35,7 +35,7 @@ fuzz:
 	for t in $(FUZZ_TARGETS); do \
 	  case $$t in wav_reader) dict=wav;; image) dict=image;; *) dict=plist;; esac; \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/findings/$$t; \
-	  $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=65536 -dict=fuzz/$$dict.dict \
+	  $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=65536 -malloc_limit_mb=512 -timeout=20 -dict=fuzz/$$dict.dict \
 	    -artifact_prefix=$(FUZZ_DIR)/findings/$$t/ $(FUZZ_DIR)/corpus/$$t fuzz/seeds/$$t || exit 1; \
 	done
 
