@@ -71,12 +71,12 @@ TEST_F(TextureCacheTest, PictureOverTheSizeLimitIsAMissingFileWithOneLine) {
     TextureCache& cache = TextureCache::shared();
 
     EXPECT_EQ(cache.addImage("bomb.jpg"), nullptr);
-    int calls = 0;
-    cache.addImageAsync("feed/bomb.jpg", [&](Texture*) { ++calls; });
-    ASSERT_TRUE(drainUntil([&] { return missing_.size() == 2; }));
+    std::vector<Texture*> delivered;
+    cache.addImageAsync("feed/bomb.jpg", [&](Texture* texture) { delivered.push_back(texture); });
+    ASSERT_TRUE(drainUntil([&] { return !delivered.empty(); }));
     completionQueue().drain();
 
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(delivered, std::vector<Texture*>{nullptr}) << "the scene goes on without it";
     EXPECT_EQ(cache.textureForKey("bomb.jpg"), nullptr);
     using Missing = std::pair<std::string, std::string>;
     EXPECT_EQ(missing_, (std::vector<Missing>{{"file", "bomb.jpg"}, {"file", "feed/bomb.jpg"}}));
