@@ -104,6 +104,24 @@ TEST(ImageDecoderTest, DecodesEveryKindOfPngAndJpegToRgba) {
     }
 }
 
+TEST(ImageDecoderTest, InterlacedPngComesOutInRowOrder) {
+    // 9 x 7, pixel (x, y) = (20x, 30y, 100, 255), stored in the seven interlaced passes.
+    DecodedImage image;
+    std::string error;
+    ASSERT_EQ(decodeImage(testing::imageFixture("gradient-interlaced.png"), image, error),
+              ImageResult::decoded)
+        << error;
+    ASSERT_EQ(image.width, 9);
+    ASSERT_EQ(image.height, 7);
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const std::uint8_t* pixel = &image.rgba[static_cast<std::size_t>(y * 9 + x) * 4];
+            ASSERT_EQ(std::vector<int>(pixel, pixel + 4), (std::vector<int>{20 * x, 30 * y, 100, 255}))
+                << x << ", " << y;
+        }
+    }
+}
+
 TEST(ImageDecoderTest, DamagedPicturesFailCleanlyAndLeaveTheResultAlone) {
     struct Case {
         const char* name;
