@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/assets/file_utils.h"
@@ -39,6 +40,10 @@ void prepareEngine() {
         engine::FileUtils::shared().setResourceRoot(MERRIVALE_SOURCE_DIR "/Resources/");
         fs::create_directories(scratchFolder());
         linkPackagedPictures();
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(scratchFolder(), ignored);
+        });
         return true;
     }();
     (void)prepared;

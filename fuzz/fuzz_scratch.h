@@ -9,7 +9,8 @@
 // that a texture name relative to the file finds a real picture.
 namespace fuzz {
 
-// Once per process: logs off standard error, missing assets unreported, the scratch folder made.
+// Once per process: logs off standard error, missing assets unreported, the scratch folder made
+// (and removed when the process exits normally).
 void prepareEngine();
 // Writes the input to `name` in the scratch folder and returns its absolute path.
 std::string writeScratchFile(const std::string& name, const std::uint8_t* data, std::size_t size);
