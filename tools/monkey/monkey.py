@@ -99,7 +99,7 @@ class StepWriter:
         self.kinds = [
             (30, self.tap_target), (8, self.tap_anywhere), (10, self.drag_target), (3, self.drag_anywhere),
             (5, self.finger), (8, self.frames), (8, self.wait), (4, self.back), (4, self.background),
-            (6, self.callback), (0.4, self.closer), (2, self.answer), (1, self.auto),
+            (6, self.callback), (0.1, self.closer), (2, self.answer), (1, self.auto),
         ]
         self.weights = [weight for weight, _ in self.kinds]
 
@@ -344,6 +344,7 @@ def main():
 
     monkey = Monkey(args)
     results = []
+    progress_every = max(10, len(seeds) // 10)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for result in pool.map(monkey.seed, seeds):
             results.append(result)
@@ -351,14 +352,21 @@ def main():
                 print(f"monkey: FAULT seed {result.seed}: {result.fault}; its script is kept in {result.kept}"
                       f" (play it again: {args.merrivale} --headless --script {result.kept}/script.txt"
                       f" --seed {result.seed})", flush=True)
+            if len(results) % progress_every == 0 and len(results) < len(seeds):
+                print(f"monkey: {len(results)} of {len(seeds)} seeds, {sum(r.steps for r in results)} steps played,"
+                      f" {sum(1 for r in results if r.fault)} faults so far", flush=True)
 
     faults = [r for r in results if r.fault]
-    scenes = sorted({s for r in results for s in r.scenes})
+    reached = {}
+    for r in results:
+        for scene in r.scenes:
+            reached[scene] = reached.get(scene, 0) + 1
     ended = sum(1 for r in results if not r.fault and r.steps < args.steps)
     print(f"monkey: {len(results)} seeds, {sum(r.steps for r in results)} steps played"
           f" ({sum(r.lines for r in results)} script lines, {sum(r.runs for r in results)} runs),"
           f" {ended} closed the game early, {len(faults)} faults")
-    print(f"monkey: scenes reached: {', '.join(scenes) if scenes else 'none'}")
+    print("monkey: scenes reached (by how many seeds): "
+          + (", ".join(f"{scene} {n}" for scene, n in sorted(reached.items(), key=lambda kv: -kv[1])) or "none"))
     if faults:
         print(f"monkey: the scripts of the faults are in {os.path.abspath(args.out)}")
     return 1 if faults else 0
