@@ -3,7 +3,7 @@
 
 Each seed writes one script of random steps (taps and drags, most of them where the running scene
 shows something to touch, stray touches with other fingers, the back key, trips to the background,
-the host's callbacks and answers, waits) and plays it in the program it is given, normally the
+the host's callbacks and answers, scenes opened straight, waits) and plays it in the program it is given, normally the
 sanitizer build. The script grows in rounds: each round plays everything so far and ends with a
 node dump, and the next round's touches aim at the visible tagged nodes and menu items of that dump.
 Runs with a seed are deterministic, so the script as it stands replays the state the dump showed.
@@ -40,6 +40,8 @@ CALLBACKS = ["nativePlayMovieEnd", "nativeCallback", "nativeCancleCloseApp", "na
              "nativeisPad true", "nativeisPad false", "audioPlayerDidFinishPlaying",
              "audioRecorderDidFinishRecording"]
 CLOSERS = ["nativeCloseApp", "nativecloseApp"]
+# The loader's scene values, for `open-scene`.
+FIRST_SCENE_VALUE, LAST_SCENE_VALUE = 1, 15
 
 
 @dataclass
@@ -99,7 +101,7 @@ class StepWriter:
         self.kinds = [
             (30, self.tap_target), (8, self.tap_anywhere), (10, self.drag_target), (3, self.drag_anywhere),
             (5, self.finger), (8, self.frames), (8, self.wait), (4, self.back), (4, self.background),
-            (6, self.callback), (0.1, self.closer), (2, self.answer), (1, self.auto),
+            (6, self.callback), (0.1, self.closer), (2, self.answer), (1, self.auto), (1.5, self.open_scene),
         ]
         self.weights = [weight for weight, _ in self.kinds]
 
@@ -175,6 +177,10 @@ class StepWriter:
 
     def closer(self):
         return [f"host {self.rng.choice(CLOSERS)}"]
+
+    def open_scene(self):
+        """Straight into a scene, as the loader would open it, so a script reaches scenes deep in the game."""
+        return [f"open-scene {self.rng.randint(FIRST_SCENE_VALUE, LAST_SCENE_VALUE)}"]
 
     def answer(self):
         value = self.rng.choice(["true", "false"])
