@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,8 +56,7 @@ void attachRenderer(int width, int height) {
 // Runs `body` while no other surface, paths or frame call runs, on whichever thread calls. A call made
 // from inside one of them (a host method that calls straight back) is refused rather than waiting
 // for itself for ever.
-template <typename Body>
-void exclusively(const char* entry, Body body) {
+void exclusively(const char* entry, const std::function<void()>& body) {
     static auto* mutex = new std::mutex;
     thread_local bool inside = false;
     if (inside) {

@@ -218,14 +218,15 @@ public final class JvmHostDriver {
         AndroidToolsForNative.nativeCancleCloseApp();
         frames(1);
 
-        CarelessHost.drawFrameOnDialog = true;
+        CarelessHost.callBackOnDialog = true;
         MerrivaleEngine.keyBack();
         frames(1);
-        CarelessHost.drawFrameOnDialog = false;
+        CarelessHost.callBackOnDialog = false;
         AndroidToolsForNative.nativeCancleCloseApp();
         frames(1);
-        check(logged("drawFrame was called from inside the engine's own call to the host: ignored"),
-                "a host method that draws a frame from inside a frame is refused, not left waiting for itself");
+        check(logged("drawFrame was called from inside the engine's own call to the host: ignored")
+                        && logged("surfaceCreated was called from inside the engine's own call to the host: ignored"),
+                "a host method that calls the frame or the surface from inside a frame is refused, not left waiting for itself");
 
         float[] flashcards = panelButton(104);
         whileDrawing(() -> {

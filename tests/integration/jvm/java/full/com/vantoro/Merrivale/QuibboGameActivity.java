@@ -9,7 +9,10 @@ public final class QuibboGameActivity {
 
     public static void sendMSG_ColoseAPPDialog() {
         HostLog.record("Q", "sendMSG_ColoseAPPDialog");
-        if (CarelessHost.drawFrameOnDialog) MerrivaleEngine.drawFrame(0);
+        if (CarelessHost.callBackOnDialog) {
+            MerrivaleEngine.drawFrame(0);
+            MerrivaleEngine.surfaceCreated(640, 480);
+        }
     }
 
     public static void sendMSG_PlayVedio() {
