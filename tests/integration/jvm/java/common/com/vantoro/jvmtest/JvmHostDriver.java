@@ -229,13 +229,13 @@ public final class JvmHostDriver {
                         && logged("surfaceCreated was called from inside the engine's own call to the host: ignored"),
                 "a host method that calls the frame or the surface from inside a frame is refused, not left waiting for itself");
 
-        float[] flashcards = panelButton(104);
+        float[] park = panelButton(103);
         whileDrawing(() -> {
-            MerrivaleEngine.touchBegan(1, flashcards[0], flashcards[1]);
-            MerrivaleEngine.touchMoved(1, flashcards[0] + 3, flashcards[1] - 3);
-            MerrivaleEngine.touchEnded(1, flashcards[0] + 3, flashcards[1] - 3);
+            MerrivaleEngine.touchBegan(1, park[0], park[1]);
+            MerrivaleEngine.touchMoved(1, park[0] + 3, park[1] - 3);
+            MerrivaleEngine.touchEnded(1, park[0] + 3, park[1] - 3);
         });
-        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKLoading"), 10) && logged("clicked tag:104 ,"),
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKLoading"), 10) && logged("clicked tag:103 ,"),
                 "a tap sent from the UI thread presses the button");
         frames(30);
 
