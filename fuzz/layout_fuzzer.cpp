@@ -47,7 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             PersonalApi::creatSpriteByPlist(path.c_str(), entry.first.c_str(), parent.get(), 1.0f);
         }
-        if (PersonalApi::creatSpriteByPlist(path.c_str(), "\x01no such group", parent.get()) != 0)
+        // A group the file lacks builds nothing.
+        const char* absent = "\x01no such group";
+        if (PersonalApi::creatSpriteByPlist(path.c_str(), absent, parent.get()) != 0 &&
+            !root.contains(absent))
             std::abort();
         parent->removeAllChildren();
     }
