@@ -13,6 +13,7 @@
 #include "engine/base/log.h"
 #include "engine/base/task_queue.h"
 #include "tests/support/http_test_server.h"
+#include "voice/voice_test_support.h"
 
 namespace engine {
 namespace {
@@ -190,6 +191,51 @@ TEST_F(HttpClientTest, FailedTransfersAreAnsweredWithErrorTextAndLogged) {
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.back().find(c.name), std::string::npos) << lines.back();
         EXPECT_NE(lines.back().find(answers_[0].error), std::string::npos) << lines.back();
+    }
+}
+
+TEST_F(HttpClientTest, OnlyWebAddressesCompleteAnswersWithinTheLimitSucceed) {
+    using Reply = testsupport::HttpTestServer::Reply;
+    const std::string kilobyte(1024, 'k');
+    server_.route("/kilobyte", Reply{200, kilobyte});
+    server_.route("/short-of-length", Reply{200, kilobyte, 0, Reply::Cut::shortOfLength, 100});
+    server_.route("/chunked-then-closed", Reply{200, kilobyte, 0, Reply::Cut::chunkedThenClosed, 100});
+    voicetest::TempDir scratch;
+    voicetest::writeFile(scratch.file("secret.txt"), "not for the network");
+    struct LimitCase {
+        const char* name;
+        std::string url;
+        std::size_t limit;
+        bool succeeded;
+        std::string body;
+        const char* error;
+    };
+    const char* tooLong = "longer than";
+    const LimitCase cases[] = {
+        {"at the limit", server_.url("/kilobyte"), 1024, true, kilobyte, ""},
+        {"one byte past the announced limit", server_.url("/kilobyte"), 1023, false, "", tooLong},
+        {"chunks past the limit", server_.url("/chunked-then-closed"), 50, false, "", tooLong},
+        {"short of its length", server_.url("/short-of-length"), 4096, false, "", ""},
+        {"chunks cut off", server_.url("/chunked-then-closed"), 4096, false, "", ""},
+        {"a file address", "file://" + scratch.file("secret.txt"), 4096, false, "", ""},
+        {"another scheme", "ftp://127.0.0.1:" + std::to_string(server_.port()) + "/kilobyte", 4096, false, "",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers_.clear();
+        auto limited = request(Method::Get, c.url, "", c.name);
+        limited->setMaxBodyBytes(c.limit);
+        HttpClient::shared().send(limited.get());
+        ASSERT_TRUE(drainUntilAnswers(1));
+        EXPECT_EQ(answers_[0].succeeded, c.succeeded) << answers_[0].error;
+        if (c.succeeded) {
+            EXPECT_EQ(answers_[0].body, c.body);
+        } else {
+            EXPECT_FALSE(answers_[0].error.empty());
+            EXPECT_NE(answers_[0].error.find(c.error), std::string::npos) << answers_[0].error;
+            EXPECT_EQ(answers_[0].body.find("not for the network"), std::string::npos);
+        }
     }
 }
 
