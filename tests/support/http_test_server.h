@@ -78,6 +78,7 @@ public:
     RefusingPort(const RefusingPort&) = delete;
     RefusingPort& operator=(const RefusingPort&) = delete;
 
+    int port() const { return port_; }
     std::string url(const std::string& path) const;
 
 private:

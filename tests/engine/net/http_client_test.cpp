@@ -1,9 +1,17 @@
 #include "engine/net/http_client.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -237,6 +245,67 @@ TEST_F(HttpClientTest, OnlyWebAddressesCompleteAnswersWithinTheLimitSucceed) {
             EXPECT_EQ(answers_[0].body.find("not for the network"), std::string::npos);
         }
     }
+}
+
+// `openssl s_server` on loopback with a certificate made for 127.0.0.1 that no authority signed.
+class UntrustedTlsServer {
+public:
+    UntrustedTlsServer() {
+        const std::string cert = scratch_.file("cert.pem"), key = scratch_.file("key.pem");
+        const std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+            "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+            key + " -out " + cert + " >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) return;
+        {
+            testsupport::RefusingPort unused;  // a port nothing listens on, for the server to take
+            port_ = unused.port();
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            int devnull = open("/dev/null", O_RDWR);
+            dup2(devnull, 0), dup2(devnull, 1), dup2(devnull, 2);
+            const std::string accept = "127.0.0.1:" + std::to_string(port_);
+            execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-cert",
+                   cert.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~UntrustedTlsServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Waits (bounded) until the server takes connections.
+    bool ready() const {
+        if (pid_ <= 0) return false;
+        return waitFor([this] {
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<uint16_t>(port_));
+            bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);
+            return connected;
+        });
+    }
+    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    voicetest::TempDir scratch_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+};
+
+TEST_F(HttpClientTest, AnHttpsServerWithACertificateNoAuthoritySignedIsRefused) {
+    UntrustedTlsServer server;
+    ASSERT_TRUE(server.ready()) << "openssl could not start a server";
+    HttpClient::shared().send(request(Method::Get, server.url(), "", "untrusted").get());
+    ASSERT_TRUE(drainUntilAnswers(1));
+    EXPECT_FALSE(answers_[0].succeeded);
+    EXPECT_NE(answers_[0].error.find("certificate"), std::string::npos) << answers_[0].error;
 }
 
 TEST(HttpRequestTimeouts, ATimeoutThatIsNotPositiveKeepsTheDefault) {
