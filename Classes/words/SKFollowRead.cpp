@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
+#include <iterator>
 
 #include "engine/actions/actions.h"
 #include "engine/assets/sprite_frame_cache.h"
