@@ -10,6 +10,7 @@
 #include "home/GoalSence.h"
 #include "host/JNItools.h"
 #include "host/VTUmeng.h"
+#include "plugins/ads/PublicADS.h"
 #include "shell/PersonalApi.h"
 #include "shell/SKLoading.h"
 
@@ -163,5 +164,5 @@ void UnitSence::playPark() {
 }
 
 void UnitSence::showads() {
-    // The feed client's banner is wired in here.
+    PublicADS::sharedPublicADS()->setADsShow(this);
 }

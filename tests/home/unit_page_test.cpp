@@ -9,6 +9,9 @@
 
 #include "engine/core/director.h"
 #include "engine/scene/menu.h"
+#include "host/HostClasses.h"
+#include "plugins/ads/PublicADS.h"
+#include "plugins/ads/VTCommendSprite.h"
 #include "rides/ride_stage.h"
 #include "shell/SKLoading.h"
 
@@ -36,6 +39,15 @@ constexpr Biscuit kBiscuits[] = {
     {{610, 156}, "biscuit3.png", SCENE_PRACTICE},
     {{822, 156}, "biscuit4.png", SCENE_TEST},
 };
+
+// An online device: the feed's banner may show.
+void goOnline(GameStage& stage) {
+    stage.host().registerMethod(host::kActivityClass, "isNetWork", "()Z", [](const auto&) { return true; });
+}
+
+VTCommendSprite* bannerOn(Node* page) {
+    return page ? dynamic_cast<VTCommendSprite*>(page->getChildByTag(PublicADS::kBannerTag)) : nullptr;
+}
 
 class UnitPage : public ridetest::RideSceneTest<UnitSence> {
 protected:
@@ -170,6 +182,60 @@ TEST_F(UnitPage, TheBackKeyAsksForTheExitDialogAndThePageStays) {
     EXPECT_EQ(stage.hostCallCount("sendMSG_ColoseAPPDialog"), 1);
     stage.wait(0.5);
     EXPECT_EQ(stage.runningLayerClass(), "UnitSence");
+}
+
+// A second after the page comes on screen the banner slides up on it, above everything else.
+TEST(UnitPageBanner, ShowsOneSecondAfterEntering) {
+    ridetest::RideStage stage;
+    goOnline(stage);
+    stage.start(UnitSence::scene());
+    stage.at(0.95);
+    EXPECT_EQ(stage.hostCallCount("isNetWork"), 0);
+    EXPECT_EQ(bannerOn(stage.runningLayer()), nullptr);
+    stage.at(1.05);
+    EXPECT_EQ(stage.hostCallCount("isNetWork"), 1);
+    VTCommendSprite* banner = bannerOn(stage.runningLayer());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->zOrder(), 1000);
+    EXPECT_TRUE(stage.logged("show local file"));
+}
+
+// A page left within its first second never asks for the banner, so the run's one show is still
+// there for the next visit.
+TEST(UnitPageBanner, LeavingWithinASecondNeverShowsItAndKeepsTheShowForLater) {
+    ridetest::RideStage stage;
+    goOnline(stage);
+    stage.start(UnitSence::scene());
+    stage.at(0.5);
+    stage.tap({390, 156});  // the follow-read biscuit
+    stage.wait(2.5);
+    ASSERT_EQ(stage.runningLayerClass(), "SKFollowReadMenu");
+    EXPECT_EQ(stage.hostCallCount("isNetWork"), 0);
+    EXPECT_FALSE(stage.logged("show local file"));
+
+    engine::Director::shared().replaceScene(UnitSence::scene());
+    stage.wait(1.1);
+    ASSERT_EQ(stage.runningLayerClass(), "UnitSence");
+    EXPECT_NE(bannerOn(stage.runningLayer()), nullptr);
+}
+
+// Taps on the banner's close button reach the page too (the banner swallows nothing): the
+// hotspot lies clear of it, so closing the banner never opens the goal page.
+TEST(UnitPageBanner, TheHotspotIsClearOfTheBannersCloseButton) {
+    ridetest::RideStage stage;
+    goOnline(stage);
+    stage.start(UnitSence::scene());
+    stage.at(1.6);  // the banner has slid up
+    VTCommendSprite* banner = bannerOn(stage.runningLayer());
+    ASSERT_NE(banner, nullptr);
+    auto* page = stage.layer<UnitSence>();
+    Point close = GameStage::centreOf(banner->closeButton());
+    EXPECT_FALSE(page->pictureLayer()->getChildByTag(2)->boundingBox().containsPoint(close));
+    stage.tap(close);
+    stage.wait(1);
+    EXPECT_EQ(stage.runningLayerClass(), "UnitSence");
+    EXPECT_EQ(bannerOn(stage.runningLayer()), nullptr) << "closed";
+    EXPECT_EQ(stage.timesPlayed("pubclick.mp3"), 0);
 }
 
 // Through the loader: the page's two big images are preloaded, then it fades in.
