@@ -331,6 +331,34 @@ TEST(HttpRequestTimeouts, ATimeoutThatIsNotPositiveKeepsTheDefault) {
     EXPECT_GT(defaults.totalTimeout().count(), 0);
 }
 
+TEST_F(HttpClientTest, WaitingForTransfersCoversAnAnnouncedRequestWhoseThreadHasNotSentYet) {
+    std::atomic<bool> go{false};
+    HttpClient::shared().announceRequest();
+    std::thread sender([&] {
+        while (!go) std::this_thread::yield();
+        auto late = request(Method::Post, server_.url("/echo"), "late", "announced");
+        HttpClient::shared().sendAnnounced(late.get());
+    });
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(50ms);
+        go = true;
+    });
+    HttpClient::shared().waitForTransfers();
+    // Nothing was sent when the wait began; its answer is posted when the wait ends.
+    EXPECT_FALSE(completionQueue().empty());
+    completionQueue().drain();
+    ASSERT_EQ(answers_.size(), 1u);
+    EXPECT_EQ(answers_[0].body, "POST\nlate");
+    sender.join();
+    releaser.join();
+
+    // A withdrawn announcement (its thread never started) is not waited for.
+    HttpClient::shared().announceRequest();
+    HttpClient::shared().withdrawAnnouncedRequest();
+    HttpClient::shared().waitForTransfers();
+    EXPECT_TRUE(completionQueue().empty());
+}
+
 TEST_F(HttpClientTest, CallbackRunsOnlyWhenTheDrawingThreadDrains) {
     std::thread sender([&] { HttpClient::shared().send(request(Method::Get, server_.url("/echo")).get()); });
     sender.join();
