@@ -1,6 +1,6 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
-from . import balloon, buy_ticket, goal, home, loader, park_map, public, store, take_photo
+from . import balloon, bumper_car, buy_ticket, goal, home, loader, park_map, public, store, take_photo, trojan
 
 SCENES = {
     "public": public.ASSETS,
@@ -12,4 +12,6 @@ SCENES = {
     "buy_ticket": buy_ticket.ASSETS,
     "balloon": balloon.ASSETS,
     "store": store.ASSETS,
+    "bumper_car": bumper_car.ASSETS,
+    "trojan": trojan.ASSETS,
 }
