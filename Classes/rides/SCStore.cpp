@@ -1,12 +1,12 @@
 #include "rides/SCStore.h"
 
 #include <cstdlib>
-#include <ctime>
 
 #include "engine/actions/actions.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/audio/audio_player.h"
+#include "engine/core/clock.h"
 #include "engine/core/director.h"
 #include "engine/scene/sprite.h"
 #include "home/MainSence.h"
@@ -182,7 +182,7 @@ constexpr const char* kBoxStems[2] = {"S85PopcornB", "S85PopcornA"};
 
 // The popcorn draw starts from the clock, so each visit pops its own sequence of boxes.
 void reseedFromClock() {
-    srand48(static_cast<long>(std::time(nullptr)));
+    srand48(static_cast<long>(secondsNow()));
 }
 
 // The shadow under the container of machine k in variant v.

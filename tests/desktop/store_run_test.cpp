@@ -7,19 +7,14 @@ namespace {
 using desktoptest::DesktopRun;
 using desktoptest::ofType;
 
-// From the home scene to the park map (the girl, the ticket booth), into the snack store: an ice
-// cream from machine A eaten in four bites, a box of popcorn eaten in four, then back to the map.
+// From the park map (through the loader) into the snack store, as the girl: an ice cream from
+// machine A eaten in four bites, a box of popcorn eaten in four, then back to the map.
 constexpr const char* kSnackStore =
     "# The snack store: an ice cream and a popcorn eaten, then back to the park map.\n"
-    "wait 1.5\n"
-    "tap 626 336\n"
-    "wait 1.5\n"
-    "expect-scene SKTakePhoto\n"
-    "tap-node 1\n"
-    "wait 5.5\n"
-    "expect-scene SCBuyTicket\n"
-    "tap-node 1\n"
-    "wait 9\n"
+    "wait 1.2\n"
+    "expect-scene VTMainScene\n"
+    "open-scene 11\n"
+    "wait 1\n"
     "expect-scene MainSence\n"
     "tap-node 9\n"
     "wait 1.5\n"

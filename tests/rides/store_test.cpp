@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/clock.h"
 #include "engine/core/director.h"
 #include "ride_stage.h"
 #include "shell/SKLoading.h"
@@ -32,15 +33,29 @@ constexpr double kFrame = 1.0 / 60;
 // step takes no time), and is seen at the end of its frame.
 constexpr double kSlack = 5 * kFrame;
 
-// Sets the random generator so that its next draw, (lrand48() % 2) + 1, gives `variant`.
+// The store's draw of a variant: (lrand48() % 2) + 1.
+int draw() {
+    return static_cast<int>(lrand48() % 2 + 1);
+}
+
+int firstDrawOf(long seed) {
+    srand48(seed);
+    return draw();
+}
+
+// Sets the random generator so that its next draw gives `variant`.
 void nextDrawGives(int variant) {
-    for (long seed = 1;; ++seed) {
-        srand48(seed);
-        if (lrand48() % 2 + 1 == variant) {
-            srand48(seed);
-            return;
-        }
-    }
+    long seed = 1;
+    while (firstDrawOf(seed) != variant) ++seed;
+    srand48(seed);
+}
+
+// Pins the clock so that a reseed from it within the next second draws `variant` first.
+void pinClockGiving(int variant) {
+    auto now = static_cast<long>(engine::Director::shared().gameTime());
+    long seed = 1;
+    while (firstDrawOf(seed + now) != variant || firstDrawOf(seed + now + 1) != variant) ++seed;
+    engine::pinClock(seed);
 }
 
 float distance(Point a, Point b) {
@@ -109,8 +124,8 @@ protected:
         for (int i = 0; i < 8 * 60 && !snackAtHand(); ++i) stage.frames(1);
         ASSERT_TRUE(snackAtHand());
     }
-    // Three bites, each showing the next stage of the snack, then the fourth and the frame after it.
-    void eatUp(const std::string& stem, const char* biteSound) {
+    // Three bites, each showing the next stage of the snack with its sound.
+    void threeBites(const std::string& stem, const char* biteSound) {
         for (int b = 1; b <= 3; ++b) {
             SCOPED_TRACE(b);
             int heard = stage.timesPlayed(biteSound);
@@ -121,6 +136,9 @@ protected:
             EXPECT_EQ(inSheet(kSnack)->zOrder(), 0);
             EXPECT_EQ(stage.timesPlayed(biteSound), heard + 1);
         }
+    }
+    // The fourth bite on an ice cream, and the frame in which it goes.
+    void lastIceBite() {
         bite();
         stage.frames(1);
     }
@@ -337,7 +355,8 @@ TEST_F(SnackStore, EveryIceCreamOrderSlidesFillsFliesSpeaksAndIsEatenInFourBites
         expectAt(w, "sign off", served + 2.2);
         EXPECT_EQ(stage.timesPlayed("s85letsice.mp3"), stage.timesPlayed("s85ponitice.mp3"));
 
-        eatUp(o.food, "s85eatice.wav");
+        threeBites(o.food, "s85eatice.wav");
+        lastIceBite();
         EXPECT_EQ(inSheet(kSnack), nullptr) << "ice cream goes at the fourth bite";
         EXPECT_EQ(stage.timesPlayed("s85girlyummy.mp3"), ++orders);
         EXPECT_TRUE(store()->isOrderReady());
@@ -347,6 +366,132 @@ TEST_F(SnackStore, EveryIceCreamOrderSlidesFillsFliesSpeaksAndIsEatenInFourBites
     EXPECT_EQ(stage.timesPlayed("s85eatice.wav"), 6 * 4);
     EXPECT_EQ(stage.timesPlayed("s85boyyummy.mp3"), 0);
     for (int k = 1; k <= 3; ++k) EXPECT_TRUE(shown(10 + k)) << "every used button stays pressed";
+}
+
+// Both popcorn boxes, one after the other in one visit: the box slides in from the right, a new
+// popcorn machine pops over it, the filled box flies to the child with its word and sign, and
+// after three crunchy bites the fourth is silent and the box goes 0.8 s later.
+struct PopcornOrder {
+    int variant;
+    const char* box;  // frame stem
+    int shadow;
+    const char* food;  // frame stem
+    Point foodAt;
+};
+const PopcornOrder kPopcornOrders[] = {
+    {1, "S85PopcornB", 104, "s85Food_popcornB", {1016, 331}},
+    {2, "S85PopcornA", 204, "s85Food_popcornA", {1016, 311}},
+};
+
+TEST_F(SnackStore, EveryPopcornOrderSlidesInPopsFliesSpeaksAndEndsWithASilentBite) {
+    int orders = 0;
+    for (const PopcornOrder& o : kPopcornOrders) {
+        SCOPED_TRACE(std::string("variant ") + std::to_string(o.variant));
+        ASSERT_TRUE(store()->isOrderReady());
+        int words = stage.timesPlayed("pubpopcorn.wav");
+        int pops = stage.timesPlayed("s85popdown.mp3");
+        engine::RefPtr<Node> restingMachine(inSheet(kPopcornMachine));
+
+        pinClockGiving(o.variant);
+        double t0 = orderPopcorn();
+        EXPECT_EQ(stage.timesPlayed("s85pointpop.wav"), ++orders);
+        EXPECT_EQ(store()->selectedMachine(), 4);
+        EXPECT_EQ(store()->foodVariant(), o.variant);
+        EXPECT_FALSE(store()->isOrderReady());
+        EXPECT_FALSE(inSheet(kPopcornButton)->isVisible());
+        EXPECT_TRUE(shown(kPopcornPressed));
+        expectButtonsStill();
+        ASSERT_NE(inSheet(504), nullptr);
+        EXPECT_EQ(picture(504), std::string(o.box) + "1.png");
+        EXPECT_EQ(inSheet(504)->zOrder(), -1);
+        EXPECT_GT(inSheet(504)->position().x, 1016) << "it slides in from the right";
+
+        bool poppedRight = false, servedRight = false;
+        std::vector<Watch> w = {
+            {"box in place", [&] { return inSheet(504) && inSheet(504)->position() == Point(1016, 331); }},
+            {"popping",
+             [&] {
+                 Node* machine = inSheet(kPopcornMachine);
+                 if (machine == restingMachine.get()) return false;
+                 poppedRight = machine && picture(kPopcornMachine) == "S85Popcorn1.png" &&
+                               machine->zOrder() == 1 && machine->position() == Point(998, 609) &&
+                               shown(o.shadow);
+                 return true;
+             }},
+            {"pop sound", [&] { return stage.timesPlayed("s85popdown.mp3") == pops + 1; }},
+            {"box full", [&] { return picture(504) == std::string(o.box) + "2.png"; }},
+            {"machine full",
+             [&] {
+                 return inSheet(kPopcornMachine) != restingMachine.get() &&
+                        picture(kPopcornMachine) == "S85Popcorn4.png";
+             }},
+            {"served",
+             [&] {
+                 if (!inSheet(kSnack)) return false;
+                 servedRight = picture(kSnack) == std::string(o.food) + "1.png" && !inSheet(504) &&
+                               !shown(o.shadow) && distance(inSheet(kSnack)->position(), o.foodAt) < 10;
+                 return true;
+             }},
+            {"landed", [&] { return snackAtHand(); }},
+            {"word", [&] { return stage.timesPlayed("pubpopcorn.wav") == words + 1; }},
+            {"sign on", [&] { return signShown(kPopcornSign); }},
+            {"sign off",
+             [&] { return stage.timesPlayed("pubpopcorn.wav") > words && !signShown(kPopcornSign); }},
+        };
+        follow(w, t0);
+        EXPECT_TRUE(poppedRight);
+        EXPECT_TRUE(servedRight);
+        expectAt(w, "box in place", 0.4);
+        expectAt(w, "popping", 0.9);
+        expectAt(w, "pop sound", 1.2);
+        expectAt(w, "box full", 1.4);
+        expectAt(w, "machine full", 0.9 + 3 * 0.4);
+        expectAt(w, "served", 2.7);
+        expectAt(w, "landed", 3.7);
+        expectAt(w, "word", 3.7);
+        expectAt(w, "sign on", 3.7);
+        expectAt(w, "sign off", 4.9);
+        EXPECT_FALSE(signShown(kIceSign));
+        EXPECT_EQ(stage.timesPlayed("s85letspop.mp3"), orders);
+
+        threeBites(o.food, "s85eatpopcorn.wav");
+        double last = touch(centreOf(kSnack));
+        EXPECT_EQ(store()->biteCount(), 4);
+        EXPECT_EQ(stage.timesPlayed("s85eatpopcorn.wav"), 3 * orders) << "the last bite is silent";
+        EXPECT_FALSE(store()->isTouchEnabled());
+        std::vector<Watch> end = {
+            {"gone", [&] { return inSheet(kSnack) == nullptr; }},
+            {"yummy", [&] { return stage.timesPlayed("s85girlyummy.mp3") == orders; }},
+            {"ready", [&] { return store()->isOrderReady() && store()->isTouchEnabled(); }},
+        };
+        follow(end, last);
+        expectAt(end, "gone", 0.8);
+        expectAt(end, "yummy", 0.8);
+        expectAt(end, "ready", 0.8);
+        EXPECT_EQ(store()->biteCount(), 0);
+        EXPECT_EQ(stage.timesPlayed("s85eatice.wav"), 0);
+    }
+}
+
+// The popcorn draw starts again from the clock; an ice cream draws on from wherever the generator is.
+TEST_F(SnackStore, PopcornReseedsFromTheClockWhileIceCreamDrawsOn) {
+    pinClockGiving(2);
+    nextDrawGives(1);
+    orderPopcorn();
+    long clock = static_cast<long>(engine::secondsNow());
+    EXPECT_EQ(store()->foodVariant(), 2) << "from the clock, not from the generator as it was";
+    waitUntilServed();
+    threeBites("s85Food_popcornA", "s85eatpopcorn.wav");
+    bite();
+    stage.wait(1);
+    ASSERT_TRUE(store()->isOrderReady());
+
+    srand48(clock);
+    draw();
+    int following = draw();
+    pinClockGiving(3 - following);  // a reseed now would draw the other one
+    orderIce(2);
+    EXPECT_EQ(store()->foodVariant(), following);
 }
 
 TEST_F(SnackStore, ABiteInMidFlightTakesTheSnackToTheChildAndItsWordAndSignStillCome) {
@@ -458,7 +603,8 @@ TEST_F(SnackStoreForTheBoy, TheBoyStandsOnTheRightAndSaysHisOwnYummy) {
     nextDrawGives(2);
     orderIce(1);
     waitUntilServed();
-    eatUp("s85Food_Conea", "s85eatice.wav");
+    threeBites("s85Food_Conea", "s85eatice.wav");
+    lastIceBite();
     EXPECT_EQ(stage.timesPlayed("s85boyyummy.mp3"), 1);
     EXPECT_EQ(stage.timesPlayed("s85girlyummy.mp3"), 0);
 }
