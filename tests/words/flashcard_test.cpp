@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "engine/assets/plist.h"
+#include "engine/scene/menu.h"
+#include "flashcard_stage.h"
+
+using namespace flashcard;
+using engine::Point;
+using flashtest::FlashCards;
+
+namespace {
+
+TEST(FlashCardLayout, WordPositionPlacesEverySlotOfARow) {
+    struct Case {
+        int layout, row, count, index, raise;
+        Point at;
+    };
+    const Case cases[] = {
+        {1, 1, 7, 0, 0, {460, 170}},  // one row, odd: centred on 640
+        {1, 1, 7, 3, 0, {640, 170}}, {1, 1, 7, 6, 0, {820, 170}},
+        {1, 1, 4, 0, 0, {545, 170}},  // one row, even: the gap after the middle is 65
+        {1, 1, 4, 2, 0, {665, 170}}, {1, 1, 4, 3, 0, {730, 170}},
+        {2, 1, 6, 5, 0, {790, 205}},                               // upper of two rows
+        {2, 2, 8, 4, 0, {665, 138}},                               // lower row
+        {2, 2, 8, 5, 0, {730, 138}}, {2, 1, 6, 5, 1, {790, 215}},  // the hyphen mark stands 10 higher
+        {1, 1, 9, 3, 1, {580, 180}}, {1, 2, 3, 1, 0, {640, 138}},  // row 2 ignores the layout
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layout << "/" << c.row << "/" << c.count << "/" << c.index);
+        EXPECT_EQ(SCFlashCard::wordPosition(c.layout, c.row, c.count, c.index, c.raise), c.at);
+    }
+}
+
+TEST_F(FlashCards, TheFirstCardIsSilentThenBalloonIsSaidAfterASecondOfTheScene) {
+    EXPECT_EQ(cards()->pageIndex(), 0);
+    EXPECT_EQ(frameOf(kPictureBase), "fcPicture_balloon.png");
+    EXPECT_EQ(inSheet(kPictureBase)->position(), Point(659, 508));
+    EXPECT_EQ(inSheet(kPreviousTag), nullptr) << "no previous button on the first card";
+    EXPECT_EQ(frameOf(kNextTag), "Flashcard_buttonR.png");
+    EXPECT_EQ(inSheet(kNextPlateTag)->scaleX(), -1);
+    EXPECT_EQ(frameOf(kToggleTag), "Flashcard_button1.png");
+    EXPECT_EQ(stage.pictureOf(cards(), kBackgroundTag), "Flashcard_Bj.jpg");
+    const char* word = "BALLOON";
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        std::string mark(1, word[i]);
+        Point at = SCFlashCard::wordPosition(1, 1, 7, i, 0);
+        EXPECT_EQ(frameOf(kSlotBase + i), "grayletter" + mark + ".png");
+        EXPECT_EQ(inSheet(kSlotBase + i)->position(), at);
+        EXPECT_EQ(frameOf(kLetterBase + i), "letter" + mark + ".png");
+        EXPECT_EQ(inSheet(kLetterBase + i)->position(), at);
+        EXPECT_FLOAT_EQ(inSheet(kLetterBase + i)->scale(), 0.7f);
+        EXPECT_EQ(inSheet(kLetterBase + i)->zOrder(), 55);
+    }
+    EXPECT_TRUE(stage.effectsPlayed().empty());
+    EXPECT_TRUE(stage.audio().isEffectLoaded("fcECbtnMusic.mp3"));
+    EXPECT_TRUE(stage.audio().isEffectLoaded("z.mp3"));
+    EXPECT_TRUE(stage.audio().isEffectLoaded("unittitleC.mp3"));
+
+    stage.at(0.55);
+    EXPECT_TRUE(stage.effectsPlayed().empty());
+    stage.at(0.65);
+    EXPECT_EQ(stage.effectsPlayed(), std::vector<std::string>{"pubballoon.wav"});
+}
+
+// Seven slots scatter after 2 s and take touches at 2.3 s; the five of "slide" after 1 s and 1.3 s.
+TEST_F(FlashCards, LettersScatterAfterTwoSecondsOnALongWordAndOneOnAShortOne) {
+    stage.at(1.95);
+    EXPECT_EQ(inSheet(kLetterBase)->position(), SCFlashCard::wordPosition(1, 1, 7, 0, 0));
+    EXPECT_EQ(played("FcSankai.mp3"), 0);
+    stage.at(2.05);
+    EXPECT_EQ(played("FcSankai.mp3"), 1);
+    EXPECT_FALSE(cards()->isTouchReady());
+    stage.at(2.35);
+    EXPECT_TRUE(cards()->isTouchReady());
+
+    for (int page = 0; page < 9; ++page) press(kNextTag);
+    ASSERT_EQ(cards()->pageIndex(), 9);
+    double shown = stage.elapsed();
+    EXPECT_EQ(frameOf(kPictureBase + 9), "fcPicture_slide.png");
+    int scatters = played("FcSankai.mp3");
+    stage.at(shown + 0.95);
+    EXPECT_EQ(played("FcSankai.mp3"), scatters);
+    stage.at(shown + 1.05);
+    EXPECT_EQ(played("FcSankai.mp3"), scatters + 1);
+    EXPECT_FALSE(cards()->isTouchReady());
+    stage.at(shown + 1.35);
+    EXPECT_TRUE(cards()->isTouchReady());
+}
+
+// Every letter gets its own scatter place, the left ones first, all from the card list's places.
+TEST_F(FlashCards, ScatterPlacesAreDistinctAndComeFromTheCardListLeftFirst) {
+    engine::PlistValue list = engine::readPlistFile("PGFlashcardList.plist");
+    auto places = [&](const char* key, std::size_t count) {
+        std::vector<Point> out;
+        for (std::size_t i = 0; i < count; ++i)
+            out.emplace_back(static_cast<float>(list[key].at(i)["w_x"].intValue()),
+                             static_cast<float>(list[key].at(i)["w_y"].intValue()));
+        return out;
+    };
+    std::vector<Point> left = places("PositionLeft", kLeftPlaces),
+                       right = places("PositionRight", kRightPlaces);
+    auto among = [](const std::vector<Point>& pool, Point p) {
+        return std::find(pool.begin(), pool.end(), p) != pool.end();
+    };
+    // "balloon" has 7 slots: 4 left, 3 right; "ice cream" 9 with its gap: 5 left, 4 right.
+    for (auto [page, leftCount] : {std::pair{0, 4}, std::pair{4, 5}}) {
+        while (cards()->pageIndex() < page) press(kNextTag);
+        const std::vector<Point>& chosen = cards()->letterPositions();
+        SCOPED_TRACE(page);
+        std::size_t total = static_cast<std::size_t>(list["info"].at(page)["wCount"].intValue());
+        ASSERT_EQ(chosen.size(), total);
+        std::set<std::pair<float, float>> distinct;
+        for (Point p : chosen) distinct.insert({p.x, p.y});
+        EXPECT_EQ(distinct.size(), total);
+        for (std::size_t i = 0; i < chosen.size(); ++i)
+            EXPECT_TRUE(among(static_cast<int>(i) < leftCount ? left : right, chosen[i])) << i;
+        waitUntilReady();
+        stage.wait(0.35);
+        // After the scatter each letter stands on the place of its scatter order.
+        const auto& letters = cards()->scatteredLetters();
+        for (std::size_t i = 0; i < letters.size(); ++i) EXPECT_EQ(letters[i]->position(), chosen[i]) << i;
+    }
+}
+
+// A gap keeps its place and shows nothing; the hyphen stands 10 points higher than the letters.
+TEST_F(FlashCards, AGapShowsNothingAndTheHyphenIsRaised) {
+    for (int page = 0; page < 3; ++page) press(kNextTag);
+    ASSERT_EQ(cards()->pageIndex(), 3);  // MERRY- / GO-ROUND
+    EXPECT_EQ(frameOf(kSlotBase + 5), "grayletter0.png");
+    EXPECT_EQ(inSheet(kSlotBase + 5)->position(), SCFlashCard::wordPosition(2, 1, 6, 5, 1));
+    EXPECT_EQ(inSheet(kLetterBase + 5)->position(), Point(790, 215));
+    EXPECT_EQ(frameOf(kSlot2Base + 2), "grayletter0.png");
+    EXPECT_EQ(inSheet(kLetter2Base + 2)->position(), Point(545, 148));
+    EXPECT_EQ(inSheet(kLetter2Base + 3)->position(), Point(605, 138));
+    EXPECT_EQ(cards()->slotsLeft().size(), 14u);
+
+    press(kNextTag);  // ICE CREAM: nine places, the fourth empty
+    EXPECT_EQ(frameOf(kSlotBase + 2), "grayletterE.png");
+    EXPECT_EQ(inSheet(kSlotBase + 3), nullptr);
+    EXPECT_EQ(inSheet(kLetterBase + 3), nullptr);
+    EXPECT_EQ(inSheet(kSlotBase + 4)->position(), SCFlashCard::wordPosition(1, 1, 9, 4, 0));
+    EXPECT_EQ(cards()->slotsLeft().size(), 8u);
+    EXPECT_EQ(cards()->letterPositions().size(), 9u) << "the gap takes a scatter place too";
+}
+
+// The pages run from balloon to trampoline and back, each saying its word; the ends have one button.
+TEST_F(FlashCards, PagingRunsToBothEndsSayingEachWord) {
+    const char* words[] = {"pubballoon.wav",      "pubbumpercars.wav",    "pubferriswheel.wav",
+                           "pubmerrygoround.wav", "pubicecream.wav",      "unittitle.wav",
+                           "pubpopcorn.wav",      "pubrollercoaster.wav", "pubseesaw.wav",
+                           "pubslide.wav",        "pubswing.wav",         "pubtrampoline.wav"};
+    for (int page = 1; page <= 11; ++page) {
+        press(kNextTag);
+        ASSERT_EQ(cards()->pageIndex(), page);
+        EXPECT_EQ(stage.effectsPlayed().back(), words[page]);
+        EXPECT_NE(inSheet(kPictureBase + page), nullptr);
+        EXPECT_EQ(inSheet(kPictureBase + page - 1), nullptr) << "the last card's picture is gone";
+        EXPECT_NE(inSheet(kPreviousTag), nullptr);
+    }
+    EXPECT_EQ(frameOf(kPictureBase + 11), "fcPicture_trampoline.png");
+    EXPECT_EQ(inSheet(kNextTag), nullptr) << "no next button on the last card";
+    EXPECT_EQ(inSheet(kNextPlateTag), nullptr);
+    EXPECT_EQ(played("fcBtnMusic.mp3"), 11);
+
+    for (int page = 10; page >= 0; --page) {
+        press(kPreviousTag);
+        ASSERT_EQ(cards()->pageIndex(), page);
+        EXPECT_EQ(stage.effectsPlayed().back(), words[page]);
+    }
+    EXPECT_EQ(inSheet(kPreviousTag), nullptr);
+    EXPECT_EQ(inSheet(kPreviousPlateTag), nullptr);
+    EXPECT_EQ(frameOf(kSlotBase), "grayletterB.png");
+}
+
+// A touch on the word picture says the word again and rests touches for a second.
+TEST_F(FlashCards, TouchingThePictureSaysTheWordAgain) {
+    waitUntilReady();
+    int said = played("pubballoon.wav");
+    stage.tap({659, 508});
+    EXPECT_EQ(played("pubballoon.wav"), said + 1);
+    EXPECT_FALSE(cards()->isTouchReady());
+    stage.tap({659, 508});
+    EXPECT_EQ(played("pubballoon.wav"), said + 1) << "refused within the second";
+    stage.wait(1.05);
+    EXPECT_TRUE(cards()->isTouchReady());
+    stage.tap({659 + 120, 508});  // on the picture but outside its band
+    EXPECT_EQ(played("pubballoon.wav"), said + 1);
+}
+
+// The toggle shows the Chinese word on the warm background and says it (twice at once, as the card is
+// shown and again after); the page buttons pulse 2 s later. Back to English the puzzle starts anew.
+TEST_F(FlashCards, TheToggleSwitchesToTheChineseWordAndBack) {
+    press(kToggleTag);
+    EXPECT_TRUE(cards()->isChineseMode());
+    EXPECT_EQ(stage.pictureOf(cards(), kBackgroundTag), "Flashcard_CBj.jpg");
+    EXPECT_FLOAT_EQ(cards()->getChildByTag(kBackgroundTag)->scaleX(), 1.25f);
+    EXPECT_EQ(cards()->getChildByTag(kBackgroundTag)->zOrder(), -1);
+    EXPECT_EQ(played("pubballoonC.mp3"), 2);
+    EXPECT_EQ(played("fcBtnMusic.mp3"), 1);
+    EXPECT_EQ(frameOf(kChineseWordTag), "fcChinese_balloon.png");
+    EXPECT_EQ(inSheet(kChineseWordTag)->position(), Point(640, 177));
+    EXPECT_FLOAT_EQ(inSheet(kChineseWordTag)->scale(), 0.65f);
+    EXPECT_EQ(inSheet(kSlotBase), nullptr);
+    EXPECT_TRUE(cards()->slotsLeft().empty());
+    stage.frames(2);
+    EXPECT_EQ(frameOf(kToggleTag), "Flashcard_button2.png");
+
+    stage.wait(0.6);
+    EXPECT_TRUE(cards()->isTouchReady()) << "the Chinese card takes touches after 0.5 s";
+    stage.wait(1.5);
+    EXPECT_GT(inSheet(kNextTag)->scale(), 1.0f) << "the next button pulses";
+
+    press(kNextTag);
+    EXPECT_EQ(played("pubbumpercarsC.mp3"), 1);
+    EXPECT_EQ(frameOf(kChineseWordTag), "fcChinese_bumpercars.png");
+
+    press(kToggleTag);
+    stage.frames(2);
+    EXPECT_FALSE(cards()->isChineseMode());
+    EXPECT_EQ(frameOf(kToggleTag), "Flashcard_button1.png");
+    EXPECT_EQ(stage.pictureOf(cards(), kBackgroundTag), "Flashcard_Bj.jpg");
+    EXPECT_EQ(played("pubbumpercars.wav"), 2);
+    EXPECT_EQ(frameOf(kChineseWordTag), "letterB.png") << "the letters are back in place of the Chinese word";
+    EXPECT_EQ(frameOf(kSlotBase), "grayletterB.png");
+    EXPECT_EQ(cards()->slotsLeft().size(), 10u);
+    EXPECT_EQ(played("fcECbtnMusic.mp3"), 0);
+}
+
+TEST_F(FlashCards, TheBackButtonAndTheBackKeyGoHome) {
+    stage.wait(1);
+    stage.back();
+    stage.frames(2);
+    EXPECT_EQ(stage.runningLayerClass(), "VTMainScene");
+    EXPECT_FALSE(stage.audio().isEffectLoaded("a.mp3")) << "the effects are unloaded on leaving";
+
+    stage.start(SCFlashCard::scene());
+    stage.wait(1);
+    stage.tap({64, 719});
+    stage.frames(2);
+    EXPECT_EQ(stage.runningLayerClass(), "VTMainScene");
+}
+
+}  // namespace
