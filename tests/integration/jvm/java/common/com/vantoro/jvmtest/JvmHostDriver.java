@@ -155,10 +155,11 @@ public final class JvmHostDriver {
         check(HostLog.calls().size() == callsBefore && loggedPart("cannot be called with these 1 arguments"),
                 "arguments that do not fit the signature are refused and logged");
 
+        String running = BridgeProbe.runningLayer();
         RecordManager.audioPlayerDidFinishPlaying();
         RecordManager.audioRecorderDidFinishRecording();
         frames(2);
-        check(BridgeProbe.runningLayer().equals("SKLoading"), "playback and recording ends without a follow-read scene do nothing");
+        check(BridgeProbe.runningLayer().equals(running), "playback and recording ends without a follow-read scene do nothing");
     }
 
     // A host without the exit dialog and the network question: logged, and the game carries on.
