@@ -113,11 +113,7 @@ SCFlashCard::SCFlashCard() {
     touchReady_ = false;
     selectedTag_ = -1;
 
-    Sprite* background = Sprite::createWithFile("Flashcard_Bj.jpg");
-    Size window = Director::shared().winSize();
-    background->setPosition(window.width / 2, window.height / 2);
-    background->setScaleX(1.25f);
-    addChild(background, -1, kBackgroundTag);
+    addBackground("Flashcard_Bj.jpg");
     PersonalApi::unitBackButton(this, MenuItem::bind(this, &SCFlashCard::backMainSence));
     setAllBtn();
     isChinese_ = 0;
@@ -146,6 +142,14 @@ void SCFlashCard::onExit() {
     Director::shared().touchDispatcher().removeDelegate(this);
     unloadAudioV();
     Layer::onExit();
+}
+
+void SCFlashCard::addBackground(const char* file) {
+    Sprite* background = Sprite::createWithFile(file);
+    Size window = Director::shared().winSize();
+    background->setPosition(window.width / 2, window.height / 2);
+    background->setScaleX(1.25f);
+    addChild(background, -1, kBackgroundTag);
 }
 
 void SCFlashCard::backMainSence(MenuItem*) {
@@ -329,20 +333,19 @@ void SCFlashCard::preAndNexBtnFlash() {
 }
 
 void SCFlashCard::jumpPerPage() {
-    for (int tag = kSlotBase - 1; tag < kSlotBase - 1 + 20; ++tag) batchNode_->removeChildByTag(tag);
-    for (int tag = kLetterBase - 1; tag < kLetterBase - 1 + 20; ++tag) batchNode_->removeChildByTag(tag);
-    runAction(
-        Sequence::create(DelayTime::create(2.0f), CallFunc::create(this, &SCFlashCard::preAndNexBtnFlash)));
-    --pageIndex_;
-    showWordCard();
+    turnPage(-1);
 }
 
 void SCFlashCard::jumpNxtPage() {
+    turnPage(1);
+}
+
+void SCFlashCard::turnPage(int step) {
     for (int tag = kSlotBase - 1; tag < kSlotBase - 1 + 20; ++tag) batchNode_->removeChildByTag(tag);
     for (int tag = kLetterBase - 1; tag < kLetterBase - 1 + 20; ++tag) batchNode_->removeChildByTag(tag);
     runAction(
         Sequence::create(DelayTime::create(2.0f), CallFunc::create(this, &SCFlashCard::preAndNexBtnFlash)));
-    ++pageIndex_;
+    pageIndex_ += step;
     showWordCard();
 }
 
@@ -360,11 +363,7 @@ void SCFlashCard::changeECcard(int) {
         backgroundFile = "Flashcard_Bj.jpg";
     }
     removeChildByTag(kBackgroundTag);
-    Sprite* background = Sprite::createWithFile(backgroundFile);
-    Size window = Director::shared().winSize();
-    background->setPosition(window.width / 2, window.height / 2);
-    background->setScaleX(1.25f);
-    addChild(background, -1, kBackgroundTag);
+    addBackground(backgroundFile);
     runAction(
         Sequence::create(DelayTime::create(2.0f), CallFunc::create(this, &SCFlashCard::preAndNexBtnFlash)));
     changeEnglishAndChinese();

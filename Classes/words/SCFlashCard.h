@@ -73,6 +73,9 @@ public:
     const std::vector<engine::RefPtr<engine::Sprite>>& slotsLeft() const { return graySlots_; }
 
 private:
+    // The background picture at the window centre, stretched to the width.
+    void addBackground(const char* file);
+    void turnPage(int step);
     void addLetterRow(int layout, int row, int count, const engine::PlistValue& slots, int slotBase,
                       int letterBase);
     engine::Node* hit(int tag, engine::Point p) const;
