@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <utility>
 
 #include "engine/assets/plist.h"
+#include "engine/core/director.h"
 #include "engine/scene/menu.h"
 #include "flashcard_stage.h"
+#include "voice/voice_test_support.h"
 
 using namespace flashcard;
 using engine::Point;
@@ -243,6 +247,44 @@ TEST_F(FlashCards, TheBackButtonAndTheBackKeyGoHome) {
     stage.tap({64, 719});
     stage.frames(2);
     EXPECT_EQ(stage.runningLayerClass(), "VTMainScene");
+}
+
+// A card list that promises more than it holds: a row of 30 slots, a second row counted but empty, and
+// three scatter places on the left. The card is built from what is there, with a log line for each
+// overstatement, and the letters still scatter and take touches.
+TEST(FlashCardList, ACardListThatOverstatesItsSlotsIsReadWithinItsBounds) {
+    voicetest::TempDir resources;
+    for (const auto& entry : std::filesystem::directory_iterator(MERRIVALE_SOURCE_DIR "/Resources"))
+        if (entry.path().filename() != "PGFlashcardList.plist")
+            std::filesystem::create_symlink(entry.path(), resources.file(entry.path().filename().string()));
+    std::string row;
+    for (int i = 0; i < 30; ++i) row += "<string>A</string>";
+    std::ofstream(resources.file("PGFlashcardList.plist"))
+        << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>info</key><array><dict>"
+           "<key>wordImg</key><string>fcPicture_balloon.png</string><key>lineNum</key><integer>2</integer>"
+           "<key>wCount</key><integer>40</integer><key>wCount2</key><string>5</string>"
+           "<key>wordStr</key><array>"
+        << row
+        << "</array><key>wordStr2</key><array/><key>wordC</key><string>fcChinese_balloon.png</string></dict>"
+           "</array><key>PositionLeft</key><array><dict><key>w_x</key><integer>80</integer><key>w_y</key>"
+           "<integer>300</integer></dict><dict><key>w_x</key><integer>180</integer><key>w_y</key>"
+           "<integer>300</integer></dict><dict><key>w_x</key><integer>280</integer><key>w_y</key>"
+           "<integer>300</integer></dict></array><key>PositionRight</key><array/></dict></plist>";
+
+    GameStage::Options options = GameStage::defaults();
+    options.resourceRoot = resources.path();
+    GameStage stage(options);
+    engine::Director::shared().runWithScene(SCFlashCard::scene());
+    auto* cards = stage.layer<SCFlashCard>();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_TRUE(stage.logged("PGFlashcardList.plist: \"wCount\" is 40 but \"wordStr\" holds 30 slots"));
+    EXPECT_TRUE(stage.logged("PGFlashcardList.plist: \"wCount2\" is 5 but \"wordStr2\" holds 0 slots"));
+    EXPECT_TRUE(stage.logged("PGFlashcardList.plist: card 0 has 30 slots, more than the 19 scatter places"));
+    EXPECT_EQ(cards->slotsLeft().size(), 19u);
+    EXPECT_EQ(cards->letterPositions().size(), 19u);
+    stage.wait(2.5);
+    EXPECT_TRUE(cards->isTouchReady());
+    EXPECT_EQ(cards->scatteredLetters().size(), 19u);
 }
 
 }  // namespace
