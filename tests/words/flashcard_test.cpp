@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <utility>
 
 #include "engine/assets/plist.h"
+#include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/director.h"
 #include "engine/scene/menu.h"
 #include "flashcard_stage.h"
@@ -128,6 +130,65 @@ TEST_F(FlashCards, ScatterPlacesAreDistinctAndComeFromTheCardListLeftFirst) {
         // After the scatter each letter stands on the place of its scatter order.
         const auto& letters = cards()->scatteredLetters();
         for (std::size_t i = 0; i < letters.size(); ++i) EXPECT_EQ(letters[i]->position(), chosen[i]) << i;
+    }
+}
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// The packaged art and places fit together: letters and slots at most 60 points wide; every scatter place
+// at least 70 points from the others, and a letter there (tilted, so a little larger) clear of every
+// card's slots and picture, the page buttons and their plates, the toggle and the back button.
+TEST_F(FlashCards, TheScatterPlacesKeepClearOfEverythingOnTheCards) {
+    for (const char* stem : {"letter", "grayletter", "letterSmall"})
+        for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0")) {
+            auto* frame =
+                engine::SpriteFrameCache::shared().spriteFrameByName(stem + std::string(1, c) + ".png");
+            ASSERT_NE(frame, nullptr) << stem << c;
+            EXPECT_LE(frame->originalSize().width, 60) << stem << c;
+        }
+
+    engine::PlistValue list = engine::readPlistFile("PGFlashcardList.plist");
+    std::vector<Point> places;
+    for (const char* key : {"PositionLeft", "PositionRight"})
+        for (const engine::PlistValue& at : list[key].items())
+            places.emplace_back(static_cast<float>(at["w_x"].intValue()),
+                                static_cast<float>(at["w_y"].intValue()));
+    ASSERT_GE(list["PositionLeft"].size(), 10u);
+    ASSERT_GE(list["PositionRight"].size(), 9u);
+    for (std::size_t i = 0; i < places.size(); ++i)
+        for (std::size_t j = i + 1; j < places.size(); ++j)
+            EXPECT_GE(std::hypot(places[i].x - places[j].x, places[i].y - places[j].y), 70) << i << " " << j;
+
+    std::vector<std::pair<std::string, engine::Rect>> keepClear;
+    auto add = [&](const std::string& what, engine::Node* node) {
+        ASSERT_NE(node, nullptr) << what;
+        keepClear.emplace_back(what, node->boundingBox());
+    };
+    for (const auto& child : cards()->children()) {
+        if (!dynamic_cast<engine::Menu*>(child.get())) continue;
+        engine::Node* item = child->children().front().get();
+        engine::Size size = item->contentSize();
+        keepClear.emplace_back("the back button", item->nodeToWorldTransform().applyToRect(
+                                                      engine::Rect(0, 0, size.width, size.height)));
+    }
+    add("the toggle", inSheet(kToggleTag));
+    for (int page = 0; page < 12; ++page) {
+        if (page > 0) cards()->jumpNxtPage();
+        std::string card = "card " + std::to_string(page);
+        add(card + " picture", inSheet(kPictureBase + page));
+        for (const auto& slot : cards()->slotsLeft())
+            keepClear.emplace_back(card + " slot", slot->boundingBox());
+        if (page == 1)
+            for (int tag : {kPreviousTag, kPreviousPlateTag, kNextTag, kNextPlateTag})
+                add("page button " + std::to_string(tag), inSheet(tag));
+    }
+    for (Point p : places) {
+        engine::Rect letter(p.x - 33, p.y - 33, 66, 66);
+        for (const auto& [what, box] : keepClear)
+            EXPECT_FALSE(overlap(letter, box))
+                << "a letter at (" << p.x << ", " << p.y << ") covers " << what;
     }
 }
 

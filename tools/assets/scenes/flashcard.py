@@ -68,9 +68,9 @@ def mandarin_sound(english):
 # Scatter places: ten on the left and nine on the right, 80 or more points apart, above the letter
 # tray and clear of the picture (x 499 ... 819 from y 383), the page buttons ((411, 313) and
 # (852, 315)), the toggle (1191, 703) and the back button (64, 719).
-POSITION_LEFT = [(80, 300), (180, 300), (280, 300), (80, 410), (180, 410), (290, 410), (400, 430),
+POSITION_LEFT = [(80, 300), (180, 300), (280, 300), (80, 410), (180, 410), (290, 410), (400, 440),
                  (180, 520), (290, 520), (400, 540)]
-POSITION_RIGHT = [(960, 300), (1070, 300), (1180, 300), (880, 420), (990, 420), (1100, 420), (1200, 420),
+POSITION_RIGHT = [(960, 300), (1070, 300), (1180, 300), (880, 440), (990, 420), (1100, 420), (1200, 420),
                   (940, 540), (1060, 540)]
 
 
