@@ -98,6 +98,21 @@ TEST_F(LetterPuzzle, ACardSpeltRightSaysEachLetterAndCelebratesTheWord) {
     EXPECT_TRUE(sparklesAt(cards(), 100).empty());
 }
 
+// Every one of the twelve cards can be spelt to its end, each ending with its stars.
+TEST_F(LetterPuzzle, EveryCardCanBeSpelt) {
+    for (int page = 0; page < 12; ++page) {
+        SCOPED_TRACE(page);
+        if (page > 0) press(kNextTag);
+        ASSERT_EQ(cards()->pageIndex(), page);
+        ASSERT_FALSE(cards()->slotsLeft().empty());
+        spellCard();
+        stage.wait(0.55);
+        EXPECT_NE(cards()->getChildByTag(kWordDoneTag), nullptr);
+        for (const auto& letter : cards()->scatteredLetters()) EXPECT_FALSE(letter->isRunning());
+    }
+    EXPECT_EQ(played("wrongback.mp3"), 0);
+}
+
 // A letter let go on another letter's slot jumps there and flies back; one let go beside every slot
 // flies back too. Both say "wrong", rest touches for half a second and tilt every letter anew.
 TEST_F(LetterPuzzle, AWrongDropAndADropOutsideEverySlotSendTheLetterBack) {
