@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "engine/actions/actions.h"
 #include "engine/assets/sprite_frame_cache.h"
@@ -66,10 +67,12 @@ constexpr PageButton kNext{kNextTag, kNextPlateTag, "Flashcard_buttonR.png", {85
 // The tag ranges a card's sprites use, each removed before the next card is built.
 constexpr int kCardTagOffsets[] = {0, 30, 50, 80, 150};
 
-std::string framed(const char* format, const std::string& text) {
-    char name[64];
-    std::snprintf(name, sizeof name, format, text.c_str());
-    return name;
+// Every effect the scene plays: the letter names, the words in both languages, the puzzle's sounds.
+void forEachEffect(const std::function<void(const std::string&)>& use) {
+    for (char letter = 'a'; letter <= 'z'; ++letter) use(std::string(1, letter) + ".mp3");
+    for (const WordSounds& word : kWordSounds) use(word.english);
+    for (const WordSounds& word : kWordSounds) use(word.chinese);
+    for (const char* effect : kEffects) use(effect);
 }
 
 Sprite* sheetSprite(const std::string& frame, Point at) {
@@ -98,6 +101,12 @@ int slotCount(const PlistValue& card, const char* countKey, const char* slotsKey
 
 }  // namespace
 
+std::string SCFlashCard::letterFrame(const char* format, const std::string& mark) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, mark.c_str());
+    return name;
+}
+
 Scene* SCFlashCard::scene() {
     return Scene::withLayer<SCFlashCard>();
 }
@@ -107,16 +116,9 @@ Scene* SCFlashCard::scene() {
 SCFlashCard::SCFlashCard() {
     preload();
     batchNode_ = PersonalApi::addBatchNode("PGFlashCard", this, 0);
-    cardState_ = -1;
-    canSwitch_ = true;
-    pageIndex_ = 0;
-    touchReady_ = false;
-    selectedTag_ = -1;
-
     addBackground("Flashcard_Bj.jpg");
     PersonalApi::unitBackButton(this, MenuItem::bind(this, &SCFlashCard::backMainSence));
     setAllBtn();
-    isChinese_ = 0;
     batchNode_->addChild(sheetSprite(PersonalApi::frameName("Flashcard_button", 1, 1), {1191, 703}), 1,
                          kToggleTag);
     showWordCard();
@@ -157,19 +159,11 @@ void SCFlashCard::backMainSence(MenuItem*) {
 }
 
 void SCFlashCard::preload() {
-    AudioPlayer& audio = AudioPlayer::shared();
-    for (char letter = 'a'; letter <= 'z'; ++letter) audio.preloadEffect(std::string(1, letter) + ".mp3");
-    for (const WordSounds& word : kWordSounds) audio.preloadEffect(word.english);
-    for (const WordSounds& word : kWordSounds) audio.preloadEffect(word.chinese);
-    for (const char* effect : kEffects) audio.preloadEffect(effect);
+    forEachEffect([](const std::string& file) { AudioPlayer::shared().preloadEffect(file); });
 }
 
 void SCFlashCard::unloadAudioV() {
-    AudioPlayer& audio = AudioPlayer::shared();
-    for (char letter = 'a'; letter <= 'z'; ++letter) audio.unloadEffect(std::string(1, letter) + ".mp3");
-    for (const WordSounds& word : kWordSounds) audio.unloadEffect(word.english);
-    for (const WordSounds& word : kWordSounds) audio.unloadEffect(word.chinese);
-    for (const char* effect : kEffects) audio.unloadEffect(effect);
+    forEachEffect([](const std::string& file) { AudioPlayer::shared().unloadEffect(file); });
 }
 
 // The previous button from the second card on, the next button up to the last but one.
@@ -248,10 +242,10 @@ void SCFlashCard::addLetterRow(int layout, int row, int count, const PlistValue&
         const std::string& mark = slots.at(static_cast<std::size_t>(i)).text();
         if (mark == kGap) continue;
         Point at = wordPosition(layout, row, count, i, mark == kHyphen ? 1 : 0);
-        Sprite* slot = sheetSprite(framed("grayletter%s.png", mark), at);
+        Sprite* slot = sheetSprite(letterFrame("grayletter%s.png", mark), at);
         batchNode_->addChild(slot, 50, slotBase + i);
         graySlots_.emplace_back(slot);
-        Sprite* letter = sheetSprite(framed("letter%s.png", mark), at);
+        Sprite* letter = sheetSprite(letterFrame("letter%s.png", mark), at);
         letter->setScale(kLetterStartScale);
         batchNode_->addChild(letter, 55, letterBase + i);
         colorLetters_.emplace_back(letter);

@@ -73,6 +73,8 @@ public:
     const std::vector<engine::RefPtr<engine::Sprite>>& slotsLeft() const { return graySlots_; }
 
 private:
+    // A frame name from a format such as "grayletter%s.png" and a slot string.
+    static std::string letterFrame(const char* format, const std::string& mark);
     // The background picture at the window centre, stretched to the width.
     void addBackground(const char* file);
     void turnPage(int step);

@@ -1,6 +1,5 @@
 // The flashcards' letter puzzle: the scatter, the drag and drop, the judging and the finished word.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/actions/actions.h"
@@ -146,9 +145,7 @@ void SCFlashCard::compearWords(int letterTag, int slotTag) {
     playChatSound(mark);
     Point at = graySlots_[j]->position();
     batchNode_->removeChild(graySlots_[j].get());
-    char frame[64];
-    std::snprintf(frame, sizeof frame, "letterSmall%s.png", mark.c_str());
-    Sprite* filled = Sprite::createWithFrameName(frame);
+    Sprite* filled = Sprite::createWithFrameName(letterFrame("letterSmall%s.png", mark));
     filled->setPosition(at);
     filled->setScale(1.2f);
     batchNode_->addChild(filled, 50, slotTag);
