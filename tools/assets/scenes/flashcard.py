@@ -380,8 +380,8 @@ def background(chinese):
 # -- sparkles and sounds ----------------------------------------------------------------------------
 # A quick ring of little stars where a right letter lands.
 RIGHT_LETTER = Emitter(
-    duration=0.25, max_particles=40, life=0.5, life_variance=0.15, angle=90, angle_variance=180, speed=170,
-    speed_variance=50, source_variance=(6, 6), start_size=24, start_size_variance=6, finish_size=6,
+    duration=0.3, max_particles=50, life=0.6, life_variance=0.15, angle=90, angle_variance=180, speed=190,
+    speed_variance=50, source_variance=(8, 8), start_size=32, start_size_variance=8, finish_size=8,
     rotation_end=270, rotation_end_variance=90, start_colour=(1.0, 0.9, 0.35, 1.0),
     start_colour_variance=(0.0, 0.1, 0.3, 0.0), finish_colour=(1.0, 0.6, 0.2, 0.0), additive=True,
 )
