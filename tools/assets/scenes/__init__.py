@@ -1,7 +1,8 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
-from . import (balloon, bumper_car, buy_ticket, flashcard, follow_read, goal, home, loader, park_map, public,
-               take_photo, trojan)
+from . import ads, balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, trojan
+from . import unit, win
+from . import flashcard
 
 SCENES = {
     "public": public.ASSETS,
@@ -16,4 +17,7 @@ SCENES = {
     "trojan": trojan.ASSETS,
     "flashcard": flashcard.ASSETS,
     "follow_read": follow_read.ASSETS,
+    "ads": ads.ASSETS,
+    "win": win.ASSETS,
+    "unit": unit.ASSETS,
 }
