@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/director.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "rides/PlayerSex.h"
 #include "support/game_stage.h"
@@ -18,9 +19,12 @@ namespace ridetest {
 // A stage that runs one ride scene directly and keeps the time since it started.
 class RideStage : public GameStage {
 public:
-    // Runs the scene now (it enters at once) and starts the clock.
+    // Runs the scene now (it enters at once; a scene already running is replaced on the next frame,
+    // which is stepped) and starts the clock.
     void start(engine::Scene* scene) {
+        bool replacing = engine::Director::shared().runningScene() != nullptr;
         engine::Director::shared().runWithScene(scene);
+        if (replacing) frames(1);
         start_ = engine::Director::shared().gameTime();
     }
     double elapsed() const { return engine::Director::shared().gameTime() - start_; }
@@ -67,6 +71,9 @@ protected:
     }
     void start(int sex) {
         player_sex = sex;
+        // A scene running already goes first, as the loader between two scenes makes it go in the
+        // game, so that its destructor cannot take the new scene's frames out of the cache.
+        if (engine::Director::shared().runningScene()) stage.start(engine::make<engine::Scene>());
         stage.start(L::scene());
         ASSERT_NE(ride(), nullptr);
     }
