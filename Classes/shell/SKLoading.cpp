@@ -13,6 +13,7 @@
 #include "rides/SCBuyTicket.h"
 #include "rides/SKBumperCar.h"
 #include "rides/SKTakePhoto.h"
+#include "rides/SKTrojan.h"
 
 using namespace engine;
 
@@ -30,7 +31,7 @@ struct Target {
 
 const Target kTargets[] = {
     {SCENE_PRACTICE, nullptr, {"Practice.png"}},
-    {SCENE_TROJAN, nullptr, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
+    {SCENE_TROJAN, SKTrojan::scene, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
     {SCENE_BUMPERCAR, SKBumperCar::scene, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
     {SCENE_SEESAW, nullptr, {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
     {SCENE_TEST, nullptr, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
