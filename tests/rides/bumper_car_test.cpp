@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
-#include "home/MainSence.h"
-#include "host/HostClasses.h"
 #include "ride_stage.h"
 
 using engine::Node;
@@ -25,7 +22,6 @@ constexpr int kElephant = 10, kSheep = 11, kChild = 12, kCayman = 13;
 constexpr int kLeftCar = 6, kRightCar = 7, kLeftBar = 8, kRightBar = 9;
 constexpr Point kLeftHome{255, 592};
 constexpr Point kRightHome{769, 592};
-constexpr Point kBackButton{49, 733};
 
 class BumperCars : public RideSceneTest<SKBumperCar> {
 protected:
@@ -296,31 +292,7 @@ TEST_F(BumperCars, TenRamsWinTheGameAndANewGameStartsTwoSecondsLater) {
 }
 
 TEST_F(BumperCars, TheBackKeyOnlyTellsTheHost) {
-    struct Case {
-        bool hostHasMethod;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {true, {"jni:jni-java 执行完毕----BumperCar"}},
-        {false, {"jni:此方法不存在", "jni:jni-java 执行完毕----BumperCar"}},
-    };
-    for (const Case& c : cases) {
-        start(0);
-        if (c.hostHasMethod)
-            stage.host().registerMethod(host::kMerrivaleClass, "sendCloseAppMessage", "()V",
-                                        [](const engine::bridge::HostArgs&) { return true; });
-        size_t linesBefore = stage.logLines().size();
-        int callsBefore = stage.hostCallCount("sendCloseAppMessage");
-        stage.back();
-        stage.frames(2);
-        EXPECT_EQ(stage.hostCallCount("sendCloseAppMessage"), callsBefore + 1);
-        EXPECT_EQ(stage.hostCalls().back().cls, host::kMerrivaleClass);
-        std::vector<std::string> lines(stage.logLines().begin() + static_cast<long>(linesBefore),
-                                       stage.logLines().end());
-        EXPECT_EQ(lines, c.lines);
-        EXPECT_NE(ride(), nullptr) << "the scene stays";
-        stage.host().unregisterMethod(host::kMerrivaleClass, "sendCloseAppMessage", "()V");
-    }
+    expectBackKeyOnlyTellsTheHost("jni:jni-java 执行完毕----BumperCar");
 }
 
 // The back button goes straight to a new park map, whose music keeps playing whatever the cars'
@@ -328,32 +300,22 @@ TEST_F(BumperCars, TheBackKeyOnlyTellsTheHost) {
 TEST_F(BumperCars, TheBackButtonLeavesForTheParkMapAndLeavesItsMusicPlaying) {
     struct Case {
         const char* when;
-        double seconds;  // after both cars are full
+        double seconds;  // after both cars are full; a ram when negative
     };
     const Case cases[] = {
         {"before the start signal", 0.5}, {"before the cars start", 2.0}, {"during a ram", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
-        start(0);
-        seat(kElephant, true);
-        seat(kSheep, false);
-        if (c.seconds < 0) {
-            ram(true);
-            stage.wait(0.2);
-        } else {
-            stage.wait(c.seconds);
-        }
-        stage.tap(kBackButton);
-        stage.frames(2);
-        ASSERT_NE(stage.layer<MainSence>(), nullptr);
-        const auto& events = stage.audio().events();
-        auto lastStop = std::find_if(events.rbegin(), events.rend(),
-                                     [](const engine::AudioEvent& e) { return e.op == "stopMusic"; });
-        ASSERT_NE(lastStop, events.rend());
-        EXPECT_FALSE(lastStop->releaseData) << "the cars' music data is kept";
-        stage.wait(4);
-        EXPECT_EQ(stage.audio().music(), "s82backgroundmusic.mp3");
-        EXPECT_EQ(stage.audio().musicState(), engine::RecordingAudioBackend::MusicState::Playing);
+        expectBackButtonLeavesTheParkMapMusicPlaying([&] {
+            seat(kElephant, true);
+            seat(kSheep, false);
+            if (c.seconds < 0) {
+                ram(true);
+                stage.wait(0.2);
+            } else {
+                stage.wait(c.seconds);
+            }
+        });
     }
 }
 

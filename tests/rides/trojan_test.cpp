@@ -10,8 +10,6 @@
 
 #include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
-#include "home/MainSence.h"
-#include "host/HostClasses.h"
 #include "ride_stage.h"
 
 using engine::Node;
@@ -27,7 +25,6 @@ constexpr int kRiders[] = {kMouse, kDog, kChild, kCat, kRabbit};
 constexpr int kHorses[] = {101, 102, 103, 104, 105, 106};
 const std::map<int, int> kHorseOf = {{kMouse, 104}, {kDog, 105}, {kChild, 102}, {kCat, 106}, {kRabbit, 101}};
 constexpr int kHint = 9999;
-constexpr Point kBackButton{49, 733};
 
 struct HorseState {
     Point position;
@@ -330,62 +327,20 @@ TEST_F(MerryGoRound, ARiderTurnsWithItsHorseMirroredInsideIt) {
 }
 
 TEST_F(MerryGoRound, TheBackKeyOnlyTellsTheHost) {
-    struct Case {
-        bool hostHasMethod;
-        std::vector<std::string> lines;
-    };
-    const Case cases[] = {
-        {true, {"jni:jni-java 执行完毕-----Trojan"}},
-        {false, {"jni:此方法不存在", "jni:jni-java 执行完毕-----Trojan"}},
-    };
-    for (const Case& c : cases) {
-        start(0);
-        if (c.hostHasMethod)
-            stage.host().registerMethod(host::kMerrivaleClass, "sendCloseAppMessage", "()V",
-                                        [](const engine::bridge::HostArgs&) { return true; });
-        size_t linesBefore = stage.logLines().size();
-        int callsBefore = stage.hostCallCount("sendCloseAppMessage");
-        stage.back();
-        stage.frames(2);
-        EXPECT_EQ(stage.hostCallCount("sendCloseAppMessage"), callsBefore + 1);
-        EXPECT_EQ(stage.hostCalls().back().cls, host::kMerrivaleClass);
-        EXPECT_EQ(stage.hostCalls().back().found, c.hostHasMethod);
-        std::vector<std::string> lines(stage.logLines().begin() + static_cast<long>(linesBefore),
-                                       stage.logLines().end());
-        EXPECT_EQ(lines, c.lines);
-        EXPECT_NE(ride(), nullptr) << "the scene stays";
-        stage.host().unregisterMethod(host::kMerrivaleClass, "sendCloseAppMessage", "()V");
-    }
+    expectBackKeyOnlyTellsTheHost("jni:jni-java 执行完毕-----Trojan");
 }
 
 TEST_F(MerryGoRound, TheBackButtonLeavesForTheParkMapWhoseMusicKeepsPlaying) {
-    struct Case {
-        const char* when;
-        bool ride;
-    };
-    const Case cases[] = {{"while the ride's name shows", false}, {"in the middle of a ride", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.when);
-        start(0);
-        if (c.ride) {
-            seatAll();
-            swipe({200, 650}, 150);
-            stage.wait(2.5);
-        } else {
-            seat(kMouse);
-        }
-        stage.tap(kBackButton);
-        stage.frames(2);
-        ASSERT_NE(stage.layer<MainSence>(), nullptr);
-        const auto& events = stage.audio().events();
-        auto lastStop = std::find_if(events.rbegin(), events.rend(),
-                                     [](const engine::AudioEvent& e) { return e.op == "stopMusic"; });
-        ASSERT_NE(lastStop, events.rend());
-        EXPECT_FALSE(lastStop->releaseData);
-        stage.wait(4);
-        EXPECT_EQ(stage.audio().music(), "s82backgroundmusic.mp3");
-        EXPECT_EQ(stage.audio().musicState(), engine::RecordingAudioBackend::MusicState::Playing);
+    {
+        SCOPED_TRACE("while the ride's name shows");
+        expectBackButtonLeavesTheParkMapMusicPlaying([this] { seat(kMouse); });
     }
+    SCOPED_TRACE("in the middle of a ride");
+    expectBackButtonLeavesTheParkMapMusicPlaying([this] {
+        seatAll();
+        swipe({200, 650}, 150);
+        stage.wait(2.5);
+    });
 }
 
 }  // namespace
