@@ -64,9 +64,15 @@ def background():
         px, _ = _px(x, 0)
         c.rect((px - 6, floor[3] + 12, px + 6, path_top + 8), P.WOOD, radius=3, outline=INK, width=2)
     c.rect((0, floor[3] + 20, w, floor[3] + 32), P.WOOD, outline=INK, width=2)
-    for x in (-150, 880, 1210):
-        shapes.flower(c, *_px(x, 200), 14, P.PINK)
-        shapes.flower(c, *_px(x + 40, 170), 11, P.YELLOW)
+    # Grass and flowers along the front of the path, where the riders wait, and balloons on the rail.
+    c.rect((0, _px(0, 24)[1], w, h), P.GRASS)
+    for x in range(-240, 1300, 56):
+        shapes.flower(c, *_px(x, 14 + (x // 56) % 2 * 8), 12, P.PINK if (x // 56) % 3 else P.YELLOW)
+    for x in (870, 960, 1210):
+        shapes.flower(c, *_px(x, 180), 14, P.PINK)
+        shapes.flower(c, *_px(x + 40, 150), 11, P.YELLOW)
+    for x, colour in ((40, P.RED), (70, P.YELLOW), (990, P.BLUE), (1020, P.GREEN)):
+        shapes.balloon(c, *_px(x, RAIL_Y + 70), 20, colour, string_length=60)
     # The ride's name on a board beside the arena, in the part of the screen right of the layout.
     bx, by = _px(1150, 300)
     c.line([(bx, by), (bx, by + 200)], INK, 14)
