@@ -45,37 +45,25 @@ struct Rider {
     const char* stem;  // waiting figure stem + n, drag figure stem + "pull" + n, seated stem + "sit" + n
     Point position;
     int pullFrames;
-    Point seat;          // in the car; the child's depends on player_sex (below)
-    const char* sound;   // on seating; none for the child
-    const char* letsGo;  // the car's voice; none for the child
+    Point seat;  // in the car; the child's depends on player_sex (below)
     const char* face;
 };
 constexpr Rider kRiders[] = {
-    {kElephant,
-     "s87elephant",
-     {267, 119},
-     2,
-     {133, 210},
-     "s87elebumper.mp3",
-     "s87eleletsgoon.mp3",
-     "s87face1.png"},
-    {kSheep,
-     "s87sheep",
-     {464, 114},
-     2,
-     {126, 159},
-     "s87sheepbumper.mp3",
-     "s87sheepletsgoon.mp3",
-     "s87face5.png"},
-    {kChild, "s87child", {601, 101}, 3, {}, "", "", ""},
-    {kCayman,
-     "s87cayman",
-     {732, 137},
-     3,
-     {125, 178},
-     "s87crocbumper.mp3",
-     "s87crocletsgoon.mp3",
-     "s87face2.png"},
+    {kElephant, "s87elephant", {267, 119}, 2, {133, 210}, "s87face1.png"},
+    {kSheep, "s87sheep", {464, 114}, 2, {126, 159}, "s87face5.png"},
+    {kChild, "s87child", {601, 101}, 3, {}, nullptr},
+    {kCayman, "s87cayman", {732, 137}, 3, {125, 178}, "s87face2.png"},
+};
+// What a seated animal says: its honk at once, its let's-go voice at the start (the child says neither).
+struct RiderSounds {
+    int tag;
+    const char* honk;
+    const char* letsGo;
+};
+constexpr RiderSounds kRiderSounds[] = {
+    {kElephant, "s87elebumper.mp3", "s87eleletsgoon.mp3"},
+    {kSheep, "s87sheepbumper.mp3", "s87sheepletsgoon.mp3"},
+    {kCayman, "s87crocbumper.mp3", "s87crocletsgoon.mp3"},
 };
 constexpr Point kBoySeat{132, 196};
 constexpr Point kGirlSeat{152, 192};
@@ -333,8 +321,12 @@ void SKBumperCar::seat(int tag, bool left) {
     auto* seated = static_cast<Sprite*>(seatedSprite(tag));
     seated->setPosition(tag == kChild ? (isBoy() ? kBoySeat : kGirlSeat) : rider.seat);
     std::string& voice = left ? body1_sound : body2_sound;
-    voice = rider.letsGo;
-    if (*rider.sound) AudioPlayer::shared().playEffect(rider.sound);
+    voice.clear();
+    for (const RiderSounds& sounds : kRiderSounds) {
+        if (sounds.tag != tag) continue;
+        AudioPlayer::shared().playEffect(sounds.honk);
+        voice = sounds.letsGo;
+    }
     Node* inCar = car(left);
     if (left) {
         seated->setPositionX(inCar->contentSize().width - seated->position().x);

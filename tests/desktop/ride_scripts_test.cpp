@@ -37,34 +37,33 @@ void expectParkMapMusicPlaying(const std::vector<Json::Value>& events) {
     EXPECT_TRUE(playing);
 }
 
-std::string repeated(const std::string& lines, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += lines;
-    return out;
+// Two riders into the cars, ten rams of the left car into the right one, the win, a rider seated in
+// the new game, then the back button.
+std::string bumperCarsScript() {
+    std::string script =
+        "wait 1.5\n"
+        "expect-scene VTMainScene\n"
+        "open-scene 3\n"
+        "wait 1.2\n"
+        "expect-scene SKBumperCar\n"
+        "drag-node 10 255 592 0.5\n"
+        "wait 0.5\n"
+        "drag-node 11 769 592 0.5\n"
+        "wait 4\n";
+    for (int ram = 1; ram <= 10; ++ram) script += "tap-node 6\nwait 1.3\n";
+    // The new game: the cayman, still at its place, sits in the empty left car.
+    return script +
+           "wait 2.5\n"
+           "expect-scene SKBumperCar\n"
+           "drag-node 13 255 592 0.5\n"
+           "tap 49 733\n"
+           "wait 1\n"
+           "expect-scene MainSence\n"
+           "wait 2\n";
 }
 
-// Two riders into the cars, ten rams of the left car into the right one, the win and the new game,
-// then the back button.
-const std::string kBumperCars = std::string(
-                                    "wait 1.5\n"
-                                    "expect-scene VTMainScene\n"
-                                    "open-scene 3\n"
-                                    "wait 1.2\n"
-                                    "expect-scene SKBumperCar\n"
-                                    "drag-node 10 255 592 0.5\n"
-                                    "wait 0.5\n"
-                                    "drag-node 11 769 592 0.5\n"
-                                    "wait 4\n") +
-                                repeated("tap-node 6\nwait 1.3\n", 10) +
-                                "wait 2.5\n"
-                                "expect-scene SKBumperCar\n"
-                                "tap 49 733\n"
-                                "wait 1\n"
-                                "expect-scene MainSence\n"
-                                "wait 2\n";
-
 TEST_F(DesktopRun, TheBumperCarsPlayAWholeGameFromTheirLoaderValueAndBack) {
-    Result run = play(kBumperCars);
+    Result run = play(bumperCarsScript());
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
     EXPECT_EQ(countAudio(run.events, "playEffect", "s87elebumper.mp3"), 1);
     EXPECT_EQ(countAudio(run.events, "playEffect", "s87sheepbumper.mp3"), 1);
@@ -72,6 +71,7 @@ TEST_F(DesktopRun, TheBumperCarsPlayAWholeGameFromTheirLoaderValueAndBack) {
     EXPECT_EQ(countAudio(run.events, "playEffect", "pubbumpercars.wav"), 10);
     EXPECT_EQ(countAudio(run.events, "playEffect", "s87crash.mp3"), 10);
     EXPECT_EQ(countAudio(run.events, "playEffect", "s87win.mp3"), 1);
+    EXPECT_EQ(countAudio(run.events, "playEffect", "s87crocbumper.mp3"), 1) << "seated in the new game";
     EXPECT_EQ(countAudio(run.events, "playMusic", "s87backgroundmusic.mp3"), 1);
     expectParkMapMusicPlaying(run.events);
     EXPECT_TRUE(ofType(run.events, "missing").empty());
