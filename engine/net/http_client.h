@@ -39,9 +39,11 @@ public:
 
     std::chrono::milliseconds connectTimeout() const { return connectTimeout_; }
     std::chrono::milliseconds totalTimeout() const { return totalTimeout_; }
+    // A time-out that is not positive (which the transfer library would take as none) keeps the
+    // default, so that no request waits for ever.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
-        connectTimeout_ = connect;
-        totalTimeout_ = total;
+        connectTimeout_ = connect.count() > 0 ? connect : kDefaultConnectTimeout;
+        totalTimeout_ = total.count() > 0 ? total : kDefaultTotalTimeout;
     }
 
 private:
@@ -50,8 +52,10 @@ private:
     std::vector<char> body_;
     std::string tag_;
     Callback callback_;
-    std::chrono::milliseconds connectTimeout_{10000};
-    std::chrono::milliseconds totalTimeout_{30000};
+    static constexpr std::chrono::milliseconds kDefaultConnectTimeout{10000};
+    static constexpr std::chrono::milliseconds kDefaultTotalTimeout{30000};
+    std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
+    std::chrono::milliseconds totalTimeout_ = kDefaultTotalTimeout;
 };
 
 // "GET" or "POST".
