@@ -14,6 +14,7 @@
 #include "rides/SKBumperCar.h"
 #include "rides/SKTakePhoto.h"
 #include "rides/SKTrojan.h"
+#include "words/SKFollowReadMenu.h"
 
 using namespace engine;
 
@@ -36,7 +37,7 @@ const Target kTargets[] = {
     {SCENE_SEESAW, nullptr, {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
     {SCENE_TEST, nullptr, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
     {SCENE_STORE, nullptr, {"S85Bj.jpg", "storeImage.png", "storeBrandImage.png"}},
-    {SCENE_FOLLOWREAD_MENU, nullptr, {"t14menubg.jpg", "t10menulion.png", "t10menucat.png"}},
+    {SCENE_FOLLOWREAD_MENU, SKFollowReadMenu::scene, {"t14menubg.jpg", "t10menulion.png", "t10menucat.png"}},
     {SCENE_TAKEPHOTO, SKTakePhoto::scene, {"s81bg.jpg", "TakePhoto.png"}},
     {SCENE_BALLOON, SCBalloon::scene, {"balloon.png", "child.png", "s86Bj.jpg"}},
     {SCENE_BUYTICKET, SCBuyTicket::scene, {"BuyTicketImage1.png", "BuyTicketImage2.png", "s82bglittle.jpg"}},

@@ -1,6 +1,6 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
-from . import balloon, bumper_car, buy_ticket, goal, home, loader, park_map, public, take_photo, trojan
+from . import balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, trojan
 
 SCENES = {
     "public": public.ASSETS,
@@ -13,4 +13,5 @@ SCENES = {
     "balloon": balloon.ASSETS,
     "bumper_car": bumper_car.ASSETS,
     "trojan": trojan.ASSETS,
+    "follow_read": follow_read.ASSETS,
 }
