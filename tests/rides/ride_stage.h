@@ -96,8 +96,8 @@ protected:
             EXPECT_EQ(stage.hostCallCount("sendCloseAppMessage"), callsBefore + 1);
             EXPECT_EQ(stage.hostCalls().back().cls, host::kMerrivaleClass);
             EXPECT_EQ(stage.hostCalls().back().found, hostHasMethod);
-            std::vector<std::string> lines(stage.logLines().begin() + static_cast<long>(linesBefore),
-                                           stage.logLines().end());
+            std::vector<std::string> lines = stage.logLines();
+            lines.erase(lines.begin(), lines.begin() + static_cast<long>(linesBefore));
             std::vector<std::string> expected = {completion};
             if (!hostHasMethod) expected.insert(expected.begin(), "jni:此方法不存在");
             EXPECT_EQ(lines, expected);
