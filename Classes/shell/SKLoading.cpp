@@ -16,6 +16,7 @@
 #include "rides/SKBumperCar.h"
 #include "rides/SKTakePhoto.h"
 #include "rides/SKTrojan.h"
+#include "words/SCFlashCard.h"
 #include "words/SKFollowReadMenu.h"
 
 using namespace engine;
@@ -44,7 +45,7 @@ const Target kTargets[] = {
     {SCENE_BALLOON, SCBalloon::scene, {"balloon.png", "child.png", "s86Bj.jpg"}},
     {SCENE_BUYTICKET, SCBuyTicket::scene, {"BuyTicketImage1.png", "BuyTicketImage2.png", "s82bglittle.jpg"}},
     {SCENE_MAIN, MainSence::scene, {"s82bg.jpg", "mainSenceImage.png", "mainBrand.png"}},
-    {SCENE_FLASHCARD, nullptr, {"Flashcard_Bj.jpg", "Flashcard_CBj.jpg", "PGFlashCard.png"}},
+    {SCENE_FLASHCARD, SCFlashCard::scene, {"Flashcard_Bj.jpg", "Flashcard_CBj.jpg", "PGFlashCard.png"}},
     {SCENE_UNIT, UnitSence::scene, {"PGUnitImage.png", "unitpage_bj.png"}},
     {SCENE_BOY_GIRL_BG, nullptr, {"t9boy_bg1.png", "t9boy_bg3.png", "t9gril_bg1.png", "t9gril_bg3.png"}},
     {SCENE_REWARD, nullptr, {"reward.pvr.ccz"}},
