@@ -11,6 +11,7 @@
 #include "home/MainSence.h"
 #include "rides/SCBalloon.h"
 #include "rides/SCBuyTicket.h"
+#include "rides/SCSeesaw.h"
 #include "rides/SKTakePhoto.h"
 
 using namespace engine;
@@ -31,7 +32,9 @@ const Target kTargets[] = {
     {SCENE_PRACTICE, nullptr, {"Practice.png"}},
     {SCENE_TROJAN, nullptr, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
     {SCENE_BUMPERCAR, nullptr, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
-    {SCENE_SEESAW, nullptr, {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
+    {SCENE_SEESAW,
+     SCSeesaw::scene,
+     {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
     {SCENE_TEST, nullptr, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
     {SCENE_STORE, nullptr, {"S85Bj.jpg", "storeImage.png", "storeBrandImage.png"}},
     {SCENE_FOLLOWREAD_MENU, nullptr, {"t14menubg.jpg", "t10menulion.png", "t10menucat.png"}},

@@ -1,6 +1,6 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
-from . import balloon, buy_ticket, goal, home, loader, park_map, public, take_photo
+from . import balloon, buy_ticket, goal, home, loader, park_map, public, seesaw, take_photo
 
 SCENES = {
     "public": public.ASSETS,
@@ -11,4 +11,5 @@ SCENES = {
     "take_photo": take_photo.ASSETS,
     "buy_ticket": buy_ticket.ASSETS,
     "balloon": balloon.ASSETS,
+    "seesaw": seesaw.ASSETS,
 }
