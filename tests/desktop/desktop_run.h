@@ -46,6 +46,25 @@ inline std::vector<Json::Value> ofType(const std::vector<Json::Value>& events, c
     return out;
 }
 
+// True when `events` holds events matching each of `wanted` (type plus one field), in that order.
+struct Wanted {
+    const char* type;
+    const char* field;
+    const char* value;
+};
+inline testing::AssertionResult inOrder(const std::vector<Json::Value>& events,
+                                        const std::vector<Wanted>& wanted) {
+    std::size_t next = 0;
+    for (const Json::Value& e : events) {
+        if (next < wanted.size() && e["type"].asString() == wanted[next].type &&
+            e[wanted[next].field].asString() == wanted[next].value)
+            ++next;
+    }
+    if (next == wanted.size()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "no " << wanted[next].type << " event with " << wanted[next].field
+                                       << " " << wanted[next].value << " after the ones before it";
+}
+
 // Plays scripts on the packaged resources, in a scratch writable folder, with the log kept off
 // standard error.
 class DesktopRun : public ::testing::Test {
