@@ -1,5 +1,6 @@
 #include "home/MainSence.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -133,6 +134,7 @@ MainSence::MainSence() {
 
     brandLayer_ = PersonalApi::addBatchNode(kBrandSheet, this, 20);
     PersonalApi::creatSpriteByPlist(kBrandLayout, "BrandSprite", brandLayer_);
+    for (const auto& sign : brandLayer_->children()) signHomeX_[sign->tag()] = sign->position().x;
 }
 
 MainSence::~MainSence() {
@@ -313,7 +315,23 @@ void MainSence::tapSeesaw() {
 void MainSence::showBrand(Node*, std::intptr_t tag) {
     for (const NameSound& name : kNameSounds)
         if (name.tag == tag) AudioPlayer::shared().playEffect(name.sound);
-    if (Node* sign = layoutChild(brandLayer_, kBrandLayout, static_cast<int>(tag))) sign->setVisible(true);
+    if (Node* sign = layoutChild(brandLayer_, kBrandLayout, static_cast<int>(tag))) {
+        keepOnScreen(sign);
+        sign->setVisible(true);
+    }
+}
+
+// A ride near either edge of the screen is tapped where only part of it shows: its sign moves
+// in just far enough to be read whole at the park's panning position.
+void MainSence::keepOnScreen(Node* sign) {
+    auto home = signHomeX_.find(sign->tag());
+    if (home == signHomeX_.end()) return;
+    sign->setPosition(home->second, sign->position().y);
+    Rect box = sign->boundingBox();
+    float left = brandLayer_->convertToNodeSpace({0, 0}).x;
+    float right = brandLayer_->convertToNodeSpace({Director::shared().winSize().width, 0}).x;
+    float shift = std::max(0.0f, left - box.minX()) + std::min(0.0f, right - box.maxX());
+    sign->setPosition(home->second + shift, sign->position().y);
 }
 
 void MainSence::removeBrand(Node*, std::intptr_t tag) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 
 #include "engine/scene/layer.h"
 #include "engine/scene/menu.h"
@@ -67,6 +68,8 @@ private:
     static const RideTap kRideTaps[];
 
     void panTo(float x);
+    // Puts a sign back over its ride, then slides it sideways until it is whole on screen.
+    void keepOnScreen(engine::Node* sign);
     // The ride layer (or `runner`) shows the sign for `seconds`, then, if asked, opens the ride.
     void showSign(engine::Node* runner, int tag, float seconds, bool thenOpen);
 
@@ -87,4 +90,6 @@ private:
     engine::Point lastTouch_;
     bool tap_ = false;
     std::array<bool, kFlagCount> ready_{};
+    // Where each sign stands in its layout (x, by tag).
+    std::map<int, float> signHomeX_;
 };

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// Something the package lacks: kind "file", "frame", "group" or "tag", and the name asked for.
+// Something the package lacks: kind "file", "frame", "group", "tag" or "sound", and the name asked for.
 // Scripted runs install a hook so that each one shows up in the event log.
 using MissingAssetHook = std::function<void(const char* kind, const std::string& name)>;
 void setMissingAssetHook(MissingAssetHook hook);

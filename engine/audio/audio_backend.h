@@ -6,7 +6,8 @@ namespace engine {
 
 // What plays the game's sounds: short effects, fired and forgotten, and one background music
 // track. File names are passed through as given. An empty file name plays nothing and is no
-// error; stopping, pausing or resuming when nothing plays is harmless.
+// error; stopping, pausing or resuming when nothing plays is harmless. A file the package lacks
+// plays nothing, and every preload or play of it is reported (soundIsPackaged below).
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -28,5 +29,10 @@ public:
     // `releaseData` also drops the loaded track.
     virtual void stopMusic(bool releaseData) = 0;
 };
+
+// Whether the package has the sound file (a resource name or an absolute path). Each time it
+// lacks one, this reports a missing asset of kind "sound" (one log line and one `missing` event in
+// a scripted run), so a run shows every sound a scene names that is not packaged.
+bool soundIsPackaged(const std::string& file);
 
 }  // namespace engine

@@ -9,14 +9,19 @@ void RecordingAudioBackend::record(AudioEvent event) {
     if (observer_) observer_(events_.back());
 }
 
+// A call with a file is recorded, then an absent file is reported; only a packaged one loads or plays.
+bool RecordingAudioBackend::recordWithFile(AudioEvent event) {
+    std::string file = event.file;
+    record(std::move(event));
+    return !file.empty() && soundIsPackaged(file);
+}
+
 void RecordingAudioBackend::preloadEffect(const std::string& file) {
-    record({"preloadEffect", file});
-    if (!file.empty()) loadedEffects_.insert(file);
+    if (recordWithFile({"preloadEffect", file})) loadedEffects_.insert(file);
 }
 
 unsigned RecordingAudioBackend::playEffect(const std::string& file) {
-    record({"playEffect", file});
-    if (file.empty()) return 0;
+    if (!recordWithFile({"playEffect", file})) return 0;
     loadedEffects_.insert(file);
     playing_.emplace_back(nextEffectId_, file);
     return nextEffectId_++;
@@ -36,13 +41,11 @@ void RecordingAudioBackend::stopAllEffects() {
 }
 
 void RecordingAudioBackend::preloadMusic(const std::string& file) {
-    record({"preloadMusic", file});
-    if (!file.empty()) loadedMusic_.insert(file);
+    if (recordWithFile({"preloadMusic", file})) loadedMusic_.insert(file);
 }
 
 void RecordingAudioBackend::playMusic(const std::string& file, bool loop) {
-    record({"playMusic", file, loop});
-    if (file.empty()) return;
+    if (!recordWithFile({"playMusic", file, loop})) return;
     loadedMusic_.insert(file);
     music_ = file;
     musicLoops_ = loop;

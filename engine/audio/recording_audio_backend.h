@@ -27,7 +27,7 @@ struct AudioEvent {
 
 // The backend of tests and headless runs: nothing is heard. It records every call and keeps a
 // small model of what would be playing: an effect counts as playing until the effects are
-// stopped or it is unloaded.
+// stopped or it is unloaded. As on a device, a file the package lacks is reported and plays nothing.
 class RecordingAudioBackend : public AudioBackend {
 public:
     enum class MusicState { Stopped, Playing, Paused };
@@ -58,6 +58,8 @@ public:
 
 private:
     void record(AudioEvent event);
+    // Records a call that names a file; true when that file is packaged.
+    bool recordWithFile(AudioEvent event);
 
     Observer observer_;
     std::vector<AudioEvent> events_;

@@ -12,7 +12,9 @@
 #include "engine/audio/audio_player.h"
 #include "engine/base/log.h"
 #include "engine/core/application.h"
+#include "engine/core/clock.h"
 #include "engine/core/director.h"
+#include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -27,6 +29,7 @@ void resetEngine() {
     bridge::setBackend(nullptr);
     setMissingAssetHook(nullptr);
     AudioPlayer::shared().setBackend(nullptr);
+    unpinClock();
 }
 }  // namespace
 
@@ -35,6 +38,8 @@ HeadlessStage::HeadlessStage() : HeadlessStage(Options{}) {}
 HeadlessStage::HeadlessStage(const Options& options) {
     resetEngine();
     srand48(options.seed);
+    ParticleSystem::seedRandom(options.seed);
+    pinClock(options.seed);
     FileUtils& files = FileUtils::shared();
     if (!options.resourceRoot.empty()) files.setResourceRoot(options.resourceRoot);
     if (options.writablePath.empty()) {

@@ -22,9 +22,10 @@ struct HostCall {
 };
 
 // A director without a window: a fresh engine (director, scheduler, actions, caches, audio, host,
-// random seed) that tests and scripted runs step frame by frame at 1/60 s, with touches given in
-// design points or screen pixels, the back key, and the application's trips to the background.
-// It records what the game does: audio calls, log lines, host calls, scene changes, missing assets.
+// random seeds, a clock pinned to the seed plus the game time) that tests and scripted runs step frame by
+// frame at 1/60 s, with touches given in design points or screen pixels, the back key, and the application's
+// trips to the background. It records what the game does: audio calls, log lines, host calls, scene changes,
+// missing assets.
 class HeadlessStage {
 public:
     struct Options {

@@ -12,9 +12,13 @@ namespace engine {
 
 namespace {
 
+// The particles' generator state, laid out as erand48() and friends take it; it starts where
+// lrand48() starts before any seed.
+unsigned short randomState[3] = {0x330E, 0xABCD, 0x1234};
+
 // A random value in [-1, 1).
 float spread() {
-    return static_cast<float>(lrand48()) / 1073741824.0f - 1.0f;
+    return static_cast<float>(nrand48(randomState)) / 1073741824.0f - 1.0f;
 }
 
 float vary(float value, float variance) {
@@ -45,6 +49,13 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     auto* system = make<ParticleSystem>();
     system->load(file);
     return system;
+}
+
+// The same state srand48() makes from a seed.
+void ParticleSystem::seedRandom(long seed) {
+    randomState[0] = 0x330E;
+    randomState[1] = static_cast<unsigned short>(seed & 0xFFFF);
+    randomState[2] = static_cast<unsigned short>((seed >> 16) & 0xFFFF);
 }
 
 ParticleSystem::ParticleSystem() {

@@ -51,6 +51,10 @@ public:
     static ParticleSystem* create(const std::string& file);
     ParticleSystem();
 
+    // Particles draw from a 48-bit generator of their own, so however many a scene emits, the
+    // game's own lrand48() draws stay as its seed made them. A run seeds it with its seed.
+    static void seedRandom(long seed);
+
     // Once its duration has passed and every particle has died, the system removes itself from its
     // parent with cleanup. A description with an infinite duration (-1) never finishes.
     void setAutoRemoveOnFinish(bool on) { autoRemoveOnFinish_ = on; }

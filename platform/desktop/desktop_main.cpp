@@ -113,6 +113,7 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
         if (!openEvents(eventsPath, out, eventsFile, events, problem)) return fail();
         SessionOptions windowed = sessionOptions;
         windowed.deterministicLoads = false;
+        windowed.pinClock = false;
         int code;
         {
             Session session(windowed, events);

@@ -51,6 +51,7 @@ void EventLog::audio(const engine::AudioEvent& event) {
     fields.text("op", event.op);
     if (takesFile(event.op)) fields.text("file", event.file);
     if (event.op == "playMusic") fields.boolean("loop", event.loop);
+    if (event.op == "stopMusic") fields.boolean("release", event.releaseData);
     write("audio", fields);
 }
 

@@ -28,10 +28,12 @@ public:
               const engine::bridge::HostArgs& args, bool found);
     // A native entry point was called.
     void entry(const std::string& method);
+    // An audio call: its op, its file (calls that take one), "loop" (playMusic) and "release"
+    // (stopMusic: whether the music's data is released or kept).
     void audio(const engine::AudioEvent& event);
     // An engine log line.
     void log(const std::string& text);
-    // The package lacks something: kind "file", "frame", "group" or "tag".
+    // The package lacks something: kind "file", "frame", "group", "tag" or "sound".
     void missing(const std::string& kind, const std::string& name);
     void http(const std::string& method, const std::string& url, const std::string& tag, long status);
 

@@ -43,7 +43,9 @@ void dumpNode(const engine::Node& node, int depth, std::string& out) {
         .raw("size", size(content))
         .raw("bounds", rect(world));
     if (auto* sprite = dynamic_cast<const engine::Sprite*>(&node))
-        fields.text("source", sprite->sourceName());
+        fields.text("source", sprite->sourceName())
+            .boolean("flipX", sprite->isFlipX())
+            .boolean("flipY", sprite->isFlipY());
     if (auto* label = dynamic_cast<const engine::Label*>(&node)) fields.text("text", label->text());
 
     std::string object = fields.str();

@@ -19,7 +19,8 @@ const char* const kUsage =
     "  --size WxH          the screen in pixels (default 1280x768)\n"
     "  --feed-url URL      the recommendation feed's address\n"
     "  --offline           the host reports no network\n"
-    "  --seed N            seed of the random generator (default: from the clock)\n"
+    "  --seed N            seed of the random draws (default: from the clock); headless, the\n"
+    "                      game's clock also reads N plus the game time, so a run repeats\n"
     "  --help              this text\n"
     "exit codes: 0 done, 2 bad options or script, 3 the game was not where the script expected\n";
 

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/native_entry_points.h"
+#include "shell/SceneValue.h"
 
 namespace desktop {
 namespace {
@@ -39,6 +40,7 @@ constexpr CommandForm kForms[] = {
     {"screenshot", Kind::Screenshot, "screenshot FILE.png"},
     {"dump", Kind::Dump, "dump FILE.json"},
     {"expect-scene", Kind::ExpectScene, "expect-scene CLASS"},
+    {"open-scene", Kind::OpenScene, "open-scene VALUE"},
 };
 
 // Thrown inside this file only, for the line being parsed.
@@ -126,6 +128,14 @@ void parseAnswer(const std::vector<std::string>& w, ScriptCommand& c) {
     c.flag = onOff(w.back(), "true", "false");
 }
 
+int sceneValue(const std::string& word) {
+    int value = integer(word);
+    if (value < SCENE_PRACTICE || value > SCENE_REWARD)
+        throw Malformed{"'" + word + "' is not a scene value (" + std::to_string(SCENE_PRACTICE) + " to " +
+                        std::to_string(SCENE_REWARD) + ")"};
+    return value;
+}
+
 void parseHost(const std::vector<std::string>& w, ScriptCommand& c) {
     c.name = w[1];
     if (!isNativeEntry(c.name)) throw Malformed{"'" + c.name + "' is not a native entry point"};
@@ -207,6 +217,10 @@ bool parseArguments(const std::vector<std::string>& w, ScriptCommand& c) {
         case Kind::ExpectScene:
             if (n != 1) return false;
             c.name = w[1];
+            return true;
+        case Kind::OpenScene:
+            if (n != 1) return false;
+            c.sceneValue = sceneValue(w[1]);
             return true;
     }
     return false;

@@ -28,6 +28,7 @@ struct ScriptCommand {
         Screenshot,   // screenshot FILE.png
         Dump,         // dump FILE.json
         ExpectScene,  // expect-scene CLASS
+        OpenScene,    // open-scene VALUE
     };
     // A node path: tags, each searched among the visible descendants of the node found before.
     using NodePath = std::vector<int>;
@@ -50,6 +51,8 @@ struct ScriptCommand {
     std::vector<std::string> args;
     // answer: the value; auto: on; host nativeisPad: its argument.
     bool flag = false;
+    // open-scene: the loader's scene value.
+    int sceneValue = 0;
 };
 
 // The first malformed line: its number (from 1) and what is wrong with it.

@@ -11,6 +11,7 @@
 #include "engine/core/headless_stage.h"
 #include "engine/scene/scene.h"
 #include "platform/desktop/node_dump.h"
+#include "shell/SKLoading.h"
 
 namespace desktop {
 namespace fs = std::filesystem;
@@ -144,6 +145,9 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
                         describeRunningScene().c_str());
             return false;
         }
+        case Kind::OpenScene:
+            openScene(static_cast<SCENE_VALUE>(c.sceneValue));
+            break;
     }
     return true;
 }
@@ -154,6 +158,13 @@ void ScriptRunner::frames(int count) {
 
 void ScriptRunner::wait(double seconds) {
     frames(framesFor(seconds));
+}
+
+// The loader for the value takes the running scene's place at once, as a scene of the game would
+// switch to it; after the frame of the switch the loader runs.
+void ScriptRunner::openScene(SCENE_VALUE value) {
+    engine::Director::shared().replaceScene(SKLoading::scene(value));
+    session_.frame();
 }
 
 void ScriptRunner::tap(engine::Point p) {

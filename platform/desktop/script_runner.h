@@ -7,6 +7,7 @@
 #include "platform/desktop/frame_capture.h"
 #include "platform/desktop/script.h"
 #include "platform/desktop/session.h"
+#include "shell/SceneValue.h"
 
 namespace desktop {
 
@@ -34,6 +35,7 @@ private:
     bool execute(const ScriptCommand& command);
     void frames(int count);
     void wait(double seconds);
+    void openScene(SCENE_VALUE value);
     void tap(engine::Point p);
     void drag(engine::Point from, engine::Point to, double seconds);
     // The centre of the node a path names, in design points; false (after a log line) when none.

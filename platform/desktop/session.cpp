@@ -10,10 +10,12 @@
 #include "engine/base/log.h"
 #include "engine/base/task_queue.h"
 #include "engine/core/application.h"
+#include "engine/core/clock.h"
 #include "engine/core/director.h"
 #include "engine/net/http_client.h"
 #include "engine/render/font_library.h"
 #include "engine/scene/label.h"
+#include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 #include "platform/desktop/native_entry_points.h"
 #include "shell/AppDelegate.h"
@@ -34,6 +36,7 @@ void resetEngine() {
     engine::bridge::setBackend(nullptr);
     engine::setMissingAssetHook(nullptr);
     engine::AudioPlayer::shared().setBackend(nullptr);
+    engine::unpinClock();
 }
 
 }  // namespace
@@ -41,6 +44,8 @@ void resetEngine() {
 Session::Session(const SessionOptions& options, std::ostream* events) : options_(options), events_(events) {
     resetEngine();
     srand48(options.seed);
+    engine::ParticleSystem::seedRandom(options.seed);
+    if (options.pinClock) engine::pinClock(options.seed);
 
     engine::FileUtils& files = engine::FileUtils::shared();
     previousResourceRoot_ = files.resourceRoot();

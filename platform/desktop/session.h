@@ -17,8 +17,11 @@ struct SessionOptions {
     // Empty: the engine's current resources root and writable directory stay.
     std::string resourceRoot;
     std::string writablePath;
-    // The 48-bit random generator's seed.
+    // The seed of the game's 48-bit random generator and of the particles' own.
     long seed = 1;
+    // The clock game code reads (engine::secondsNow) shows the seed plus the game time, so a run
+    // with the same seed is the same every time (scripted runs); a window leaves it on the wall clock.
+    bool pinClock = true;
     // The host reports no network ("isNetWork" answers false).
     bool offline = false;
     // The recommendation feed's address, for the feed client.
@@ -29,7 +32,7 @@ struct SessionOptions {
 };
 
 // One run of the game in this process: a fresh engine (director, caches, audio, host bridge, random
-// seed, labels measured in the bundled fonts) with the game's application delegate ready to
+// seeds, clock, labels measured in the bundled fonts) with the game's application delegate ready to
 // launch, the automatic desktop host installed (the window puts its own in its place), and
 // every scene change, host call, entry point, audio call, log line, missing asset and HTTP answer
 // written to the event log. Runs on the drawing thread (the thread that makes it); at most one at a

@@ -18,14 +18,18 @@ TEST(EventLog, EachTypeWritesItsFields) {
     log.missing("frame", "btn9.png");
     log.http("POST", "http://127.0.0.1/x", "recommendlist", 200);
     log.log("jni:此方法不存在");
+    log.audio({"stopMusic", "", false, false});
     std::vector<Json::Value> lines = desktoptest::parseLines(out.str());
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);
 
     EXPECT_EQ(lines[0]["op"], "playMusic");
     EXPECT_EQ(lines[0]["file"], "music.mp3");
     EXPECT_EQ(lines[0]["loop"], true);
     EXPECT_FALSE(lines[1].isMember("file")) << "stopMusic has no file";
     EXPECT_FALSE(lines[1].isMember("loop"));
+    EXPECT_EQ(lines[1]["release"], true) << "the music's data is released";
+    EXPECT_EQ(lines[7]["release"], false) << "the music's data is kept";
+    EXPECT_FALSE(lines[0].isMember("release")) << "only stopMusic says it";
     EXPECT_TRUE(lines[2].isMember("file")) << "an empty effect name is still its argument";
 
     EXPECT_EQ(lines[3]["type"], "host");

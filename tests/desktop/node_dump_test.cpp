@@ -91,4 +91,26 @@ TEST(NodeDump, HiddenNodesRotationAndTextAreKept) {
     EXPECT_EQ(desktop::dumpNodeTree(nullptr), "null\n");
 }
 
+TEST(NodeDump, SpritesSayHowTheyAreMirrored) {
+    struct Case {
+        bool flipX, flipY;
+    };
+    engine::RefPtr<engine::Node> root = engine::make<engine::Node>();
+    const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        engine::Sprite* sprite = engine::make<engine::Sprite>();
+        sprite->setFlipX(c.flipX);
+        sprite->setFlipY(c.flipY);
+        root->addChild(sprite);
+    }
+    Json::Value tree = desktoptest::parseJson(desktop::dumpNodeTree(root.get()));
+    ASSERT_EQ(tree["children"].size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(tree["children"][int(i)]["flipX"], cases[i].flipX);
+        EXPECT_EQ(tree["children"][int(i)]["flipY"], cases[i].flipY);
+    }
+    EXPECT_FALSE(tree.isMember("flipX")) << "only sprites are mirrored";
+}
+
 }  // namespace

@@ -41,6 +41,7 @@ TEST(ScriptParsing, EveryCommandReadsItsArguments) {
         {"screenshot home.png", Kind::Screenshot},
         {"dump out/home.json", Kind::Dump},
         {"expect-scene VTMainScene", Kind::ExpectScene},
+        {"open-scene 3", Kind::OpenScene},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -87,6 +88,9 @@ TEST(ScriptParsing, EveryCommandReadsItsArguments) {
     EXPECT_FALSE(parseOne("auto off").flag);
     EXPECT_EQ(parseOne("dump out/home.json").name, "out/home.json");
     EXPECT_EQ(parseOne("expect-scene VTMainScene").name, "VTMainScene");
+    EXPECT_EQ(parseOne("open-scene 3").sceneValue, 3);
+    EXPECT_EQ(parseOne("open-scene 1").sceneValue, 1);
+    EXPECT_EQ(parseOne("open-scene 15").sceneValue, 15);
 }
 
 TEST(ScriptParsing, CommentsAndBlankLinesAreSkippedAndLinesKeepTheirNumbers) {
@@ -135,6 +139,11 @@ TEST(ScriptParsing, AMalformedLineIsNamedByNumberAndSaysWhatIsWrong) {
         {"screenshot home.jpg", "does not end with .png"},
         {"dump home.txt", "does not end with .json"},
         {"expect-scene", "expected expect-scene CLASS"},
+        {"open-scene", "expected open-scene VALUE"},
+        {"open-scene 0", "'0' is not a scene value (1 to 15)"},
+        {"open-scene 16", "not a scene value"},
+        {"open-scene seesaw", "not a whole number"},
+        {"open-scene 3 4", "expected open-scene VALUE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "desktop_run.h"
 
 namespace {
@@ -68,6 +70,39 @@ TEST_F(DesktopRun, StartUpReachesHomeAfterTheVideoAndTheBigButtonReachesTheLoade
     }
 }
 
+// The package without the home scene's click: each call that names it shows as one log line and
+// one missing sound, right after the call itself, and nothing else is missing.
+TEST_F(DesktopRun, ASoundThePackageLacksGivesOneMissingEventPerCall) {
+    const std::string absent = "pubBtnClickAudio.mp3";
+    voicetest::TempDir resources;
+    for (const auto& entry : std::filesystem::directory_iterator(MERRIVALE_SOURCE_DIR "/Resources"))
+        if (entry.path().filename() != absent)
+            std::filesystem::create_symlink(entry.path(), resources.file(entry.path().filename().string()));
+    desktop::SessionOptions o = options();
+    o.resourceRoot = resources.path();
+
+    Result run = play(kHomeToLoader, o);
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+    int calls = 0, reported = 0;
+    for (std::size_t i = 0; i < run.events.size(); ++i) {
+        const Json::Value& e = run.events[i];
+        if (e["type"] == "audio" && e["file"] == absent) {
+            ++calls;
+            ASSERT_LT(i + 2, run.events.size());
+            EXPECT_EQ(run.events[i + 1]["text"], "missing sound: " + absent)
+                << "after " << e["op"].asString();
+            EXPECT_EQ(run.events[i + 2]["type"], "missing");
+        }
+        if (e["type"] == "missing") {
+            ++reported;
+            EXPECT_EQ(e["kind"], "sound");
+            EXPECT_EQ(e["name"], absent);
+        }
+    }
+    EXPECT_GE(calls, 1);
+    EXPECT_EQ(reported, calls);
+}
+
 TEST_F(DesktopRun, DesignPointsReachTheSameButtonOnEveryScreenSize) {
     for (engine::Size screen : {engine::Size(1920, 1080), engine::Size(800, 480), engine::Size(1024, 768)}) {
         SCOPED_TRACE(screen.width);
@@ -103,6 +138,24 @@ TEST_F(DesktopRun, AnExpectationThatFailsStopsTheRunWithCode3) {
             if (e["method"] == "nativePlayMovieEnd") ++entries;
         EXPECT_EQ(entries, c.videoEnds);
     }
+}
+
+// The loader replaces the home scene in the line's one frame, with no fade between (a fade has no
+// layer, and expect-scene would name it), and goes on to its scene; a scene this build lacks keeps
+// the loader, which says so.
+TEST_F(DesktopRun, OpenSceneReplacesTheRunningSceneByTheLoaderAtOnce) {
+    Result run = play(
+        "wait 1.2\nexpect-scene VTMainScene\nopen-scene 9\nexpect-scene SKLoading\nwait 2.5\n"
+        "expect-scene SCBalloon\n");
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+    EXPECT_TRUE(inOrder(run.events, {{"scene", "layer", "VTMainScene"},
+                                     {"scene", "layer", "SKLoading"},
+                                     {"scene", "layer", "SCBalloon"}}));
+    EXPECT_TRUE(ofType(run.events, "missing").empty());
+
+    Result lacking = play("wait 1.2\nopen-scene 3\nwait 2\nexpect-scene SKLoading\n");
+    EXPECT_EQ(lacking.exitCode, desktop::kExitOk);
+    EXPECT_TRUE(logged(lacking.events, "SKLoading: scene 3 is not available in this build"));
 }
 
 TEST_F(DesktopRun, TheExitDialogIsCancelledAfterHalfASecondUnlessTheHostIsToldOtherwise) {

@@ -130,6 +130,43 @@ TEST_F(ParkMap, PanningStopsAtBothEndsWhileTheBackButtonStaysOnItsSpot) {
     }
 }
 
+// A box in screen (world) points.
+engine::Rect onScreen(const Node* node) {
+    return node->parent()->nodeToWorldTransform().applyToRect(node->boundingBox());
+}
+
+// Wherever the park is panned, a tap on the part of a ride that shows brings its sign up whole on
+// screen and over what shows of the ride: at its own spot, or moved in just far enough to touch the
+// screen's edge.
+TEST_F(ParkMap, EverySignIsWholeOnScreenWhereverItsRideIsTapped) {
+    const engine::Rect screen(0, 0, 1280, 768);
+    int shown = 0;
+    for (float panBy : {0.0f, -109.0f, -218.0f}) {
+        for (int tag : kSignTags) {
+            SCOPED_TRACE("panned by " + std::to_string(panBy) + ", ride " + std::to_string(tag));
+            enterMap();
+            const float home = sign(tag)->position().x;
+            if (panBy != 0) pan(panBy);
+            engine::Rect ride = onScreen(this->ride(tag));
+            float left = std::max(ride.minX(), 0.0f), right = std::min(ride.maxX(), 1280.0f);
+            if (right - left < 10) continue;  // too little of it shows to be tapped
+            stage.tap({(left + right) / 2, ride.midY()});
+            stage.frames(1);
+            ASSERT_TRUE(sign(tag)->isVisible());
+            ++shown;
+            engine::Rect box = onScreen(sign(tag));
+            EXPECT_TRUE(screen.containsPoint({box.minX(), box.minY()}) &&
+                        screen.containsPoint({box.maxX(), box.maxY()}))
+                << "sign from " << box.minX() << " to " << box.maxX();
+            EXPECT_TRUE(box.maxX() > left && box.minX() < right) << "over the ride";
+            bool atHome = sign(tag)->position().x == home;
+            bool atAnEdge = std::fabs(box.minX()) < 0.01f || std::fabs(box.maxX() - 1280) < 0.01f;
+            EXPECT_TRUE(atHome || atAnEdge) << "moved " << sign(tag)->position().x - home;
+        }
+    }
+    EXPECT_GE(shown, 20);
+}
+
 TEST_F(ParkMap, AFingerThatMovesMoreThanTenPointsInOneStepTapsNothing) {
     // The park follows the finger, so a drag that starts on the bumper cars ends on them too.
     Point cars = GameStage::centreOf(ride(8));

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "engine/render/draw_list_builder.h"
+#include "engine/scene/menu.h"
 #include "home/MainSence.h"
 #include "ride_stage.h"
 #include "rides/PlayerSex.h"
@@ -120,6 +122,78 @@ TEST_F(BalloonStand, ABalloonLetGoOutsideTheChildGoesBackToTheLion) {
     EXPECT_EQ(inSheet(kDragged + 1), nullptr);
     EXPECT_TRUE(shown(1));
     EXPECT_EQ(stand()->heldBalloonCount(), 0);
+}
+
+// A node's box in screen (world) points.
+engine::Rect worldBox(const Node* node) {
+    engine::Size size = node->contentSize();
+    return node->nodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
+}
+
+bool sameQuad(const engine::DrawList& a, std::size_t i, const engine::DrawList& b, std::size_t j) {
+    for (std::size_t v = 0; v < 4; ++v) {
+        const engine::Vertex &p = a.vertices()[i * 4 + v], &q = b.vertices()[j * 4 + v];
+        if (p.x != q.x || p.y != q.y || p.u != q.u || p.v != q.v) return false;
+    }
+    return true;
+}
+
+// The balloon being dragged is drawn over whatever it passes (`under`, shown), and only the back
+// button is drawn after it: the frame's quads with and without the balloon differ by its one quad,
+// and every quad after that lies on the back button.
+testing::AssertionResult drawnOverAllButTheBackButton(Node* layer, Node* dragged, Node* under) {
+    if (!under->isVisible() || !worldBox(under).containsPoint(GameStage::centreOf(dragged)))
+        return testing::AssertionFailure() << "the balloon is not over a shown node";
+    engine::Node* back = nullptr;
+    for (const auto& child : layer->children())
+        if (dynamic_cast<engine::Menu*>(child.get())) back = child->children().front().get();
+    if (!back) return testing::AssertionFailure() << "no back button";
+    engine::Rect box = worldBox(back);
+    engine::Rect button(box.minX() - 0.5f, box.minY() - 0.5f, box.size.width + 1, box.size.height + 1);
+
+    engine::DrawListBuilder builder;
+    engine::DrawList with, without;
+    builder.build(*engine::Director::shared().runningScene(), with);
+    dragged->setVisible(false);
+    builder.build(*engine::Director::shared().runningScene(), without);
+    dragged->setVisible(true);
+    if (with.quadCount() != without.quadCount() + 1)
+        return testing::AssertionFailure() << "not one quad more";
+    std::size_t balloon = 0;
+    while (balloon < without.quadCount() && sameQuad(with, balloon, without, balloon)) ++balloon;
+    std::size_t after = with.quadCount() - balloon - 1;
+    if (after == 0) return testing::AssertionFailure() << "the back button is drawn under the balloon";
+    for (std::size_t q = balloon + 1; q < with.quadCount(); ++q) {
+        if (!sameQuad(with, q, without, q - 1))
+            return testing::AssertionFailure() << "quad " << q << " moved";
+        for (std::size_t v = 0; v < 4; ++v) {
+            const engine::Vertex& corner = with.vertices()[q * 4 + v];
+            if (!button.containsPoint({corner.x, corner.y}))
+                return testing::AssertionFailure()
+                       << "quad " << q << " after the balloon is not the back button";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST_F(BalloonStand, TheDraggedBalloonPassesOverTheSignsAndTheHeldBalloons) {
+    waitForOffer(1);
+    ASSERT_TRUE(shown(84)) << "the hint shows from the start";
+    stage.down(GameStage::centreOf(inSheet(1)));
+    stage.frames(1);
+    stage.move(GameStage::centreOf(inSheet(84)));
+    EXPECT_TRUE(drawnOverAllButTheBackButton(stand(), inSheet(kDragged + 1), inSheet(84)));
+    stage.move(GameStage::centreOf(child()));
+    stage.up(GameStage::centreOf(child()));
+    stage.frames(2);
+
+    waitForOffer(2);
+    ASSERT_TRUE(shown(kHeld + 1));
+    stage.down(GameStage::centreOf(inSheet(2)));
+    stage.frames(1);
+    stage.move(GameStage::centreOf(inSheet(kHeld + 1)));
+    EXPECT_TRUE(drawnOverAllButTheBackButton(stand(), inSheet(kDragged + 2), inSheet(kHeld + 1)));
+    stage.up(GameStage::centreOf(inSheet(kHeld + 1)));
 }
 
 TEST_F(BalloonStand, SixBalloonsLiftTheChildTwiceThenFlyItAndATouchBringsItDownForANewRound) {

@@ -129,6 +129,32 @@ TEST_F(VoiceChange, RaisesThePitchAndKeepsTheFormat) {
     }
 }
 
+// The processor a change has worked with reports the voice's six processing settings, so a change
+// to any of them is seen here even where the pitch and length checks above would still pass.
+TEST_F(VoiceChange, TheProcessorSeeksAtFullQualityWithTheVoicesWindows) {
+    struct Setting {
+        int id;
+        const char* name;
+        int value;
+    };
+    const Setting settings[] = {
+        {SETTING_SEQUENCE_MS, "sequence (ms)", 40},
+        {SETTING_SEEKWINDOW_MS, "seek window (ms)", 16},
+        {SETTING_OVERLAP_MS, "overlap (ms)", 8},
+        {SETTING_USE_QUICKSEEK, "quick seek", 0},
+        {SETTING_USE_AA_FILTER, "anti-alias filter", 1},
+        {SETTING_AA_FILTER_LENGTH, "anti-alias filter length", 32},
+    };
+    writeFile(resources.file("tone.wav"), wav16(1, 22050, sines(22050, {440.0}, 2205)));
+    for (double semitones : {8.0, 1.0}) {
+        SCOPED_TRACE(semitones);
+        soundtouch::SoundTouch processor;
+        changeVoiceFile(resources.file("tone.wav"), outputPath(), semitones, processor);
+        for (const Setting& setting : settings)
+            EXPECT_EQ(processor.getSetting(setting.id), setting.value) << setting.name;
+    }
+}
+
 TEST_F(VoiceChange, EightBitSourceGivesEightBitOutput) {
     std::string samples;
     for (std::int16_t v : sines(22050, {440.0}, 22050)) samples += char(v / 256 + 128);

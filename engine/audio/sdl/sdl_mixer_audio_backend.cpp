@@ -6,7 +6,6 @@
 #include <atomic>
 
 #include "engine/assets/file_utils.h"
-#include "engine/assets/missing_asset.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -19,11 +18,7 @@ std::atomic<bool> deviceOpen{false};
 
 // The full path of a sound file, or empty (reported) when the package lacks it.
 std::string soundPath(const std::string& file) {
-    if (!FileUtils::shared().isFileExist(file)) {
-        reportMissingAsset("file", file);
-        return {};
-    }
-    return FileUtils::shared().fullPathForFilename(file);
+    return soundIsPackaged(file) ? FileUtils::shared().fullPathForFilename(file) : std::string();
 }
 
 }  // namespace

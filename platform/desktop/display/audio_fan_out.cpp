@@ -1,15 +1,21 @@
 #include "platform/desktop/display/audio_fan_out.h"
 
+#include "engine/assets/file_utils.h"
+
 namespace desktop {
 
+bool AudioFanOut::forHeard(const std::string& file) {
+    return file.empty() || engine::FileUtils::shared().isFileExist(file);
+}
+
 void AudioFanOut::preloadEffect(const std::string& file) {
-    heard_->preloadEffect(file);
+    if (forHeard(file)) heard_->preloadEffect(file);
     recorded_->preloadEffect(file);
 }
 
 unsigned AudioFanOut::playEffect(const std::string& file) {
     recorded_->playEffect(file);
-    return heard_->playEffect(file);
+    return forHeard(file) ? heard_->playEffect(file) : 0;
 }
 
 void AudioFanOut::unloadEffect(const std::string& file) {
@@ -23,12 +29,12 @@ void AudioFanOut::stopAllEffects() {
 }
 
 void AudioFanOut::preloadMusic(const std::string& file) {
-    heard_->preloadMusic(file);
+    if (forHeard(file)) heard_->preloadMusic(file);
     recorded_->preloadMusic(file);
 }
 
 void AudioFanOut::playMusic(const std::string& file, bool loop) {
-    heard_->playMusic(file, loop);
+    if (forHeard(file)) heard_->playMusic(file, loop);
     recorded_->playMusic(file, loop);
 }
 

@@ -7,7 +7,8 @@
 namespace desktop {
 
 // Hands every call to two backends: the one heard (SDL_mixer) and the one that records (the
-// session's event log). Effect ids are the heard backend's.
+// session's event log). Effect ids are the heard backend's. A sound the package lacks goes to the
+// recording one only, which reports it: each call of it shows as one missing sound, not two.
 class AudioFanOut : public engine::AudioBackend {
 public:
     AudioFanOut(std::shared_ptr<engine::AudioBackend> heard, std::shared_ptr<engine::AudioBackend> recorded)
@@ -24,6 +25,9 @@ public:
     void stopMusic(bool releaseData) override;
 
 private:
+    // Whether the heard backend is given a call naming this file (an empty name plays nothing there).
+    static bool forHeard(const std::string& file);
+
     std::shared_ptr<engine::AudioBackend> heard_;
     std::shared_ptr<engine::AudioBackend> recorded_;
 };

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/file_utils.h"
+#include "engine/assets/missing_asset.h"
 #include "engine/audio/recording_audio_backend.h"
+#include "voice/voice_test_support.h"
 
 namespace engine {
 namespace {
@@ -14,15 +18,35 @@ namespace {
 using MusicState = RecordingAudioBackend::MusicState;
 using Files = std::vector<std::string>;
 
-// Each test plays through the shared player into a fresh recording backend.
+// The sounds the tests play, packaged in a scratch resources folder (their bytes do not matter).
+constexpr const char* kPackaged[] = {
+    "pubclick.mp3", "a.mp3",    "bg.mp3",    "once.mp3",  "s86fly.mp3",
+    "keep.mp3",     "drop.mp3", "s82bg.mp3", "s83bg.mp3", "s86youareflying.mp3"};
+
+// Each test plays through the shared player into a fresh recording backend, with every missing
+// asset noted as "kind:name".
 class AudioPlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { AudioPlayer::shared().setBackend(recorder_); }
-    void TearDown() override { AudioPlayer::shared().setBackend(nullptr); }
+    void SetUp() override {
+        for (const char* name : kPackaged) std::ofstream(resources_.file(name)) << "sound";
+        FileUtils::shared().setResourceRoot(resources_.path());
+        setMissingAssetHook([this](const char* kind, const std::string& name) {
+            missing_.push_back(std::string(kind) + ":" + name);
+        });
+        AudioPlayer::shared().setBackend(recorder_);
+    }
+    void TearDown() override {
+        AudioPlayer::shared().setBackend(nullptr);
+        setMissingAssetHook(nullptr);
+        FileUtils::shared().reset();
+    }
 
     AudioPlayer& player() { return AudioPlayer::shared(); }
 
+    voicetest::LogCapture log_;
+    voicetest::TempDir resources_;
     std::shared_ptr<RecordingAudioBackend> recorder_ = std::make_shared<RecordingAudioBackend>();
+    std::vector<std::string> missing_;
 };
 
 TEST_F(AudioPlayerTest, DefaultBackendRecordsAndReplacingItRedirectsTheCalls) {
@@ -168,6 +192,35 @@ TEST_F(AudioPlayerTest, MusicCallsWithNothingPlayingAreHarmless) {
     player().playMusic("", true);
     EXPECT_EQ(recorder_->musicState(), MusicState::Playing);
     EXPECT_EQ(recorder_->music(), "bg.mp3");
+}
+
+// A sound the package lacks is still recorded, is reported once per call that names it, and
+// plays nothing; an empty name is no error.
+TEST_F(AudioPlayerTest, EveryCallOfAnAbsentSoundIsRecordedReportedOnceAndPlaysNothing) {
+    EXPECT_EQ(player().playEffect("absent.mp3"), 0u);
+    player().preloadEffect("absent.mp3");
+    player().preloadMusic("absentbg.mp3");
+    player().playMusic("absentbg.mp3", true);
+    player().unloadEffect("absent.mp3");
+    player().stopMusic(true);
+    player().playEffect("");
+    player().playMusic("", false);
+
+    EXPECT_EQ(missing_,
+              (Files{"sound:absent.mp3", "sound:absent.mp3", "sound:absentbg.mp3", "sound:absentbg.mp3"}));
+    EXPECT_EQ(recorder_->events().size(), 8u) << "every call is still recorded";
+    EXPECT_TRUE(recorder_->playingEffects().empty());
+    EXPECT_FALSE(recorder_->isEffectLoaded("absent.mp3"));
+    EXPECT_FALSE(recorder_->isMusicLoaded("absentbg.mp3"));
+    EXPECT_EQ(recorder_->musicState(), MusicState::Stopped);
+    EXPECT_EQ(log_.lines().size(), 4u);
+
+    // A packaged sound beside them is no missing asset.
+    missing_.clear();
+    player().playMusic("bg.mp3", true);
+    EXPECT_NE(player().playEffect("a.mp3"), 0u);
+    EXPECT_TRUE(missing_.empty());
+    EXPECT_EQ(recorder_->musicState(), MusicState::Playing);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ import posixpath
 from dataclasses import dataclass, field
 from typing import Callable, Dict, Sequence
 
-from . import output, plists, sound
+from . import output, particles, plists, sound
 from .packer import pack
 
 
@@ -70,6 +70,33 @@ class Layout:
                     raise ValueError("%s, group %s: frame %s is in none of %s"
                                      % (self.name, group, record.name, ", ".join(self.sheets)))
         return {self.name: plists.layout_bytes(self.groups)}
+
+
+@dataclass
+class Particles:
+    """A particle description "<stem>.plist" (particles.Emitter in the editors' format) and the
+    texture "<stem>.png" beside it, drawn by texture() (a PIL image)."""
+
+    name: str
+    emitter: particles.Emitter
+    texture: Callable
+
+    @property
+    def texture_name(self):
+        if not self.name.endswith(".plist"):
+            raise ValueError("a particle description is a .plist, not %s" % self.name)
+        return self.name[: -len(".plist")] + ".png"
+
+    def outputs(self):
+        return [self.name, self.texture_name]
+
+    def render(self, catalogue):
+        self.emitter.check(self.name)
+        texture_file = posixpath.basename(self.texture_name)
+        return {
+            self.name: particles.particle_bytes(self.emitter, texture_file),
+            self.texture_name: output.png_bytes(self.texture()),
+        }
 
 
 def _sound_bytes(name, wav_data):

@@ -1,6 +1,6 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
-from . import balloon, buy_ticket, goal, home, loader, park_map, public, seesaw, take_photo
+from . import balloon, bumper_car, buy_ticket, goal, home, loader, park_map, public, seesaw, take_photo, trojan
 
 SCENES = {
     "public": public.ASSETS,
@@ -11,5 +11,7 @@ SCENES = {
     "take_photo": take_photo.ASSETS,
     "buy_ticket": buy_ticket.ASSETS,
     "balloon": balloon.ASSETS,
+    "bumper_car": bumper_car.ASSETS,
+    "trojan": trojan.ASSETS,
     "seesaw": seesaw.ASSETS,
 }

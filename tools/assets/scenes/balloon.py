@@ -265,7 +265,9 @@ def _balloon_record(k, hand, tilt, tag, z):
 
 LION_BALLOONS = [_balloon_record(k, OFFER_PAW, OFFER_TILTS[k], k + 1, OFFERED_Z) for k in range(6)]
 CHILD_BALLOONS = [_balloon_record(k, flyer_hand(), HELD_TILTS[k], 21 + k, 21 + k) for k in range(6)]
-BRANDS = [Placed(name, *SIGN_AT, tag=tag, z=30, hidden=not shown) for tag, name, _, _, _, shown in SIGNS]
+# The signs lie under the balloon being dragged (z 21 ... 26, the scene's own), which passes over them.
+SIGN_Z = 20
+BRANDS = [Placed(name, *SIGN_AT, tag=tag, z=SIGN_Z, hidden=not shown) for tag, name, _, _, _, shown in SIGNS]
 
 
 # -- the background ------------------------------------------------------------------------------

@@ -56,7 +56,9 @@ protected:
     void SetUp() override {
         setLogToStderr(false);
         listener_ = addLogListener([this](const std::string& line) { logLines.push_back(line); });
-        setMissingAssetHook([this](const char*, const std::string& name) { missing.push_back(name); });
+        setMissingAssetHook([this](const char* kind, const std::string& name) {
+            missing.push_back(std::string(kind) + ":" + name);
+        });
         std::string pattern = (fs::temp_directory_path() / "merrivale-mixer-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         scratch = pattern + "/";
@@ -166,8 +168,8 @@ TEST_F(SdlMixerAudioBackendTest, EmptyMissingAndBrokenFilesPlayNothing) {
     audio->preloadMusic("no-such-music.mp3");
     audio->playMusic("no-such-music.mp3", true);
     EXPECT_FALSE(audio->isMusicPlaying());
-    EXPECT_EQ(missing,
-              (std::vector<std::string>{"no-such-effect.mp3", "no-such-music.mp3", "no-such-music.mp3"}));
+    EXPECT_EQ(missing, (std::vector<std::string>{"sound:no-such-effect.mp3", "sound:no-such-music.mp3",
+                                                 "sound:no-such-music.mp3"}));
 
     EXPECT_EQ(audio->playEffect(scratch + "broken.mp3"), 0u);
     audio->playMusic(scratch + "broken.mp3", true);

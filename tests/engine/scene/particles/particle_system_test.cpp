@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/action_manager.h"
@@ -150,6 +151,32 @@ TEST_F(ParticleTest, FiniteSystemRemovesItselfOnceItsDurationHasPassedAndItsPart
     EXPECT_TRUE(system->isFinished());
     EXPECT_FALSE(system->isRunning());
     EXPECT_TRUE(logLines.empty());
+}
+
+// However many particles a scene emits, its own draws are what its seed made them; the particles
+// follow their own seed.
+TEST_F(ParticleTest, ParticlesLeaveTheGamesDrawsAlone) {
+    auto burst = [this](long particleSeed) {
+        ParticleSystem::seedRandom(particleSeed);
+        srand48(7);
+        auto* system = ParticleSystem::create(writeDescription("fountain.plist", -1));
+        stage->addChild(system);
+        frames(30);
+        std::vector<Point> at;
+        for (const ParticleSystem::Particle& p : system->particles()) at.push_back(p.position);
+        system->removeFromParent(true);
+        return std::make_pair(at, lrand48());
+    };
+    srand48(7);
+    const long untouched = lrand48();
+
+    auto [first, gameDraw] = burst(3);
+    ASSERT_GT(first.size(), 20u);
+    EXPECT_EQ(gameDraw, untouched) << "the particles took no draw from the game's generator";
+    auto [again, gameDrawAgain] = burst(3);
+    EXPECT_EQ(again, first) << "the same particle seed, the same particles";
+    EXPECT_EQ(gameDrawAgain, untouched);
+    EXPECT_NE(burst(4).first, first);
 }
 
 TEST_F(ParticleTest, FinishedSystemWithoutAutoRemoveStays) {
