@@ -10,7 +10,6 @@
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/audio/audio_player.h"
-#include "engine/base/log.h"
 #include "engine/core/director.h"
 #include "engine/scene/sprite.h"
 #include "home/VTMainScene.h"
@@ -343,11 +342,7 @@ void MainSence::removeBrand(Node*, std::intptr_t tag) {
 void MainSence::canRepleaceSence(Node*, std::intptr_t tag) {
     for (const RideScene& ride : kRideScenes) {
         if (ride.tag != tag) continue;
-        if (!SKLoading::canBuild(ride.value)) {
-            log("MainSence: scene %d is not available", static_cast<int>(ride.value));
-            return;
-        }
-        Director::shared().replaceScene(SKLoading::scene(ride.value));
+        SKLoading::replaceRunningScene(ride.value);
         return;
     }
     for (int closed : kClosedRides)

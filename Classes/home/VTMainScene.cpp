@@ -240,7 +240,7 @@ void VTMainScene::buttonClicked(Node* node) {
     for (const Activity& activity : kActivities) {
         if (activity.tag != node->tag()) continue;
         AudioPlayer::shared().playEffect("pubBtnClickAudio.mp3");
-        Director::shared().replaceScene(SKLoading::scene(activity.value));
+        SKLoading::replaceRunningScene(activity.value);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "host/VTUmeng.h"
 
-#include "engine/base/log.h"
 #include "engine/bridge/host_bridge.h"
 #include "host/HostClasses.h"
 
@@ -14,8 +13,8 @@ void VTUmeng::endLogPageView(const std::string& name) {
     sendUmengMsg(name, UMengEndPage);
 }
 
+// Not a JNItools call: a host without the method is passed over silently.
 void VTUmeng::sendUmengMsg(const std::string& name, UMengEventType kind) {
-    if (!engine::bridge::callStaticVoid(host::kActivityClass, "sendMSG_UmengAnalytics",
-                                        "(Ljava/lang/String;I)V", {name, static_cast<int>(kind)}))
-        engine::log("jni:此方法不存在");
+    engine::bridge::callStaticVoid(host::kActivityClass, "sendMSG_UmengAnalytics", "(Ljava/lang/String;I)V",
+                                   {name, static_cast<int>(kind)});
 }

@@ -54,11 +54,24 @@ const Target* targetFor(SCENE_VALUE value) {
     return nullptr;
 }
 
+void logUnavailable(SCENE_VALUE value) {
+    log("SKLoading: scene %d is not available in this build", static_cast<int>(value));
+}
+
 }  // namespace
 
 bool SKLoading::canBuild(SCENE_VALUE value) {
     const Target* target = targetFor(value);
     return target && target->build;
+}
+
+bool SKLoading::replaceRunningScene(SCENE_VALUE value) {
+    if (!canBuild(value)) {
+        logUnavailable(value);
+        return false;
+    }
+    Director::shared().replaceScene(scene(value));
+    return true;
 }
 
 Scene* SKLoading::scene(SCENE_VALUE value) {
@@ -86,7 +99,7 @@ void SKLoading::onEnter() {
     loadedCount_ = 0;
     const Target* target = targetFor(value_);
     if (target && target->build) target_ = target->build();  // the whole scene is built now
-    if (!target_) log("SKLoading: scene %d is not available in this build", static_cast<int>(value_));
+    if (!target_) logUnavailable(value_);
     if (target) fileList_.insert(fileList_.end(), target->files.begin(), target->files.end());
     fileCount_ = fileList_.size();
     nextIndex_ = 0;

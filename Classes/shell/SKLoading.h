@@ -15,6 +15,10 @@ public:
     static engine::Scene* scene(SCENE_VALUE value);
     // Whether this build has the scene for the value (the loader shows nothing else for one it lacks).
     static bool canBuild(SCENE_VALUE value);
+    // Replaces the running scene, without a transition, with the loader for the value. When this
+    // build lacks the value's scene it logs one line and the running scene stays; answers whether
+    // it replaced.
+    static bool replaceRunningScene(SCENE_VALUE value);
 
     explicit SKLoading(SCENE_VALUE value);
     ~SKLoading() override;

@@ -18,12 +18,27 @@ struct ActionSlot {
     bool removed = false;
 };
 
+// The manager holds its target while the target is on the stage (not paused). A target off the
+// stage is not held: its last owner letting go destroys it, and its entry is forgotten then.
 struct TargetEntry {
-    RefPtr<Node> target;
+    Node* target = nullptr;         // null once the node is gone
     std::vector<ActionSlot> slots;  // in the order the actions were run
     std::size_t live = 0;           // slots not removed
     bool paused = false;
     bool hasRemoved = false;
+
+    void hold() {
+        if (!paused) return;
+        paused = false;
+        target->retain();
+    }
+    // The caller may be inside one of the node's own methods (its exit or cleanup, or a step of its
+    // own action): the reference goes to the release pool, which lets it go at the end of the frame.
+    void letGo() {
+        if (paused) return;
+        paused = true;
+        if (target) target->autorelease();
+    }
 };
 
 }  // namespace
@@ -78,12 +93,8 @@ struct ActionManager::Impl {
             std::stable_partition(entries.begin(), entries.end(),
                                   [](const std::unique_ptr<TargetEntry>& e) { return e->live > 0; });
         for (auto it = firstEmpty; it != entries.end(); ++it) {
-            Node* target = (*it)->target.get();
-            byTarget.erase(target);
-            // The last reference to a node may be ours, and the caller may be inside one of the
-            // node's own methods (cleanup): the release pool lets it go at the end of the frame.
-            target->retain();
-            target->autorelease();
+            if ((*it)->target) byTarget.erase((*it)->target);
+            (*it)->letGo();
         }
         entries.erase(firstEmpty, entries.end());
         released.clear();
@@ -109,7 +120,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!entry) {
         auto created = std::make_unique<TargetEntry>();
         created->target = target;
-        created->paused = paused;
+        created->paused = true;
+        if (!paused) created->hold();
         entry = created.get();
         impl_->entries.push_back(std::move(created));
         impl_->byTarget[target] = entry;
@@ -164,11 +176,27 @@ int ActionManager::numberOfRunningActions(Node* target) const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (TargetEntry* entry = impl_->find(target)) entry->paused = true;
+    if (TargetEntry* entry = impl_->find(target)) entry->letGo();
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (TargetEntry* entry = impl_->find(target)) entry->paused = false;
+    if (TargetEntry* entry = impl_->find(target)) entry->hold();
+}
+
+void ActionManager::forgetTarget(Node* target) {
+    TargetEntry* entry = impl_->find(target);
+    if (!entry) return;
+    impl_->byTarget.erase(target);
+    entry->target = nullptr;
+    // The node is going: its actions are let go without their own stop steps, which would touch it.
+    for (auto& slot : entry->slots) {
+        if (slot.removed) continue;
+        slot.removed = true;
+        --entry->live;
+        slot.action->Action::stop();
+    }
+    entry->hasRemoved = impl_->hasRemoved = true;
+    impl_->compactUnlessUpdating();
 }
 
 void ActionManager::update(float dt) {

@@ -9,10 +9,12 @@ namespace engine {
 class Action;
 class Node;
 
-// Runs actions on nodes. A node with running actions is held alive, and stays alive for the
-// whole of its actions' step even when a step removes it from the tree. Targets are stepped in the
-// order they got their first action. An action run during an update takes its first step in the
-// next one; running an action that is already running (on this node or another) ends that run first.
+// Runs actions on nodes. A node on the stage with actions is held alive, and stays alive for the
+// whole of its actions' step even when a step removes it from the tree. A node off the stage is not
+// held: its actions wait for it to enter, and go with it when its last owner lets go. Targets are
+// stepped in the order they got their first action. An action run during an update takes its first
+// step in the next one; running an action that is already running (on this node or another) ends
+// that run first.
 class ActionManager {
 public:
     static ActionManager& shared();
@@ -25,6 +27,8 @@ public:
     int numberOfRunningActions(Node* target) const;
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    // The node is being destroyed (it was off the stage): its actions are dropped.
+    void forgetTarget(Node* target);
 
     void update(float dt);
     // Forgets every action (tests start from a clean manager).

@@ -123,9 +123,9 @@ struct TextureCache::Impl {
             texture = insert(path, std::move(result.image));
         } else {
             reportFailure(request.name, path, result);
-            return;
         }
-        // `texture` keeps the texture alive even if a callback purges the cache.
+        // `texture` keeps the texture alive even if a callback purges the cache; a failed load calls
+        // back with none, so a caller waiting for its files is never left waiting.
         for (auto& callback : request.callbacks) {
             if (callback) callback(texture.get());
         }

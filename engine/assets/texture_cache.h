@@ -20,7 +20,8 @@ public:
     // When the image is cached the callback runs at once, inside this call. Otherwise it is read and
     // decoded on the cache's loading thread and the callback runs on the drawing thread, from the
     // completion queue, after the texture has entered the cache. Requests for one file decode once
-    // and call back in request order. A file that cannot be loaded logs one line and never calls back.
+    // and call back in request order. A file that cannot be loaded logs one line (a missing file is
+    // also reported missing) and calls back with null.
     void addImageAsync(const std::string& file, std::function<void(Texture*)> callback);
 
     // The cached texture of a file, or null; never loads.

@@ -1,5 +1,6 @@
 #include "engine/base/ref.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -32,6 +33,15 @@ void ReleasePool::drain() {
     std::vector<Ref*> batch;
     batch.swap(impl_->objects);
     for (Ref* object : batch) object->release();
+}
+
+void ReleasePool::drainSince(std::size_t mark) {
+    auto& objects = impl_->objects;
+    while (objects.size() > mark) {
+        std::vector<Ref*> batch(objects.begin() + static_cast<std::ptrdiff_t>(mark), objects.end());
+        objects.resize(mark);
+        for (Ref* object : batch) object->release();
+    }
 }
 
 std::size_t ReleasePool::size() const {

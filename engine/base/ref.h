@@ -86,6 +86,9 @@ public:
     // Releases every object added so far; objects added while draining wait for the next drain.
     void drain();
     std::size_t size() const;
+    // Releases at once the objects added since the pool held `mark` objects (a size() taken earlier),
+    // and those their release adds in turn; the earlier ones wait for the drain.
+    void drainSince(std::size_t mark);
 
 private:
     struct Impl;

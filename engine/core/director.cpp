@@ -131,15 +131,19 @@ void Director::switchScene() {
     RefPtr<Scene> incoming = std::move(impl_->next);
     impl_->next.reset();
     RefPtr<Scene> outgoing = impl_->running;
-    bool fromTransition = outgoing && outgoing->isTransition();
-    // A transition takes over the outgoing scene and lets it go when it finishes.
-    if (outgoing && !incoming->isTransition()) {
+    // Leaving, the old scene's nodes hand the action manager's holds on them to the release pool;
+    // they are let go here with the scene (destroyed now unless something else holds it, a
+    // transition for instance), so it is gone before the new scene enters.
+    const std::size_t leftBefore = ReleasePool::shared().size();
+    if (outgoing) {
         outgoing->onExit();
         outgoing->cleanup();
     }
     impl_->running = incoming;
-    outgoing.reset();  // the old scene (and its layer) is destroyed here unless something else holds it
-    if (!fromTransition) incoming->onEnter();
+    outgoing.reset();
+    ReleasePool::shared().drainSince(leftBefore);
+    // A transition's incoming scene is already on the stage when the transition ends.
+    if (!incoming->isRunning()) incoming->onEnter();
     if (impl_->observer) impl_->observer(incoming.get());
 }
 

@@ -16,12 +16,18 @@ float TransitionFade::progress() const {
 void TransitionFade::onEnter() {
     Scene::onEnter();
     Director::shared().touchDispatcher().setDispatchEnabled(false);
-    if (in_) in_->onEnter();
     schedule("transition", [this](float dt) { tick(dt); });
 }
 
 void TransitionFade::tick(float dt) {
     elapsed_ += dt;
+    // Halfway, on the full colour: the outgoing scene (off the stage since the fade began) is let
+    // go, then the incoming one enters and fades in.
+    if (!halfway_ && elapsed_ + 1e-6f >= duration_ / 2) {
+        halfway_ = true;
+        out_.reset();
+        if (in_) in_->onEnter();
+    }
     if (finished_ || elapsed_ + 1e-6f < duration_) return;
     finished_ = true;
     unschedule("transition");
@@ -31,11 +37,12 @@ void TransitionFade::tick(float dt) {
 void TransitionFade::onExit() {
     Scene::onExit();
     Director::shared().touchDispatcher().setDispatchEnabled(true);
-    if (out_ && out_->isRunning()) {
-        out_->onExit();
-        out_->cleanup();
-    }
     out_.reset();
+    // Replaced by another scene before the fade finished: the incoming scene leaves with it.
+    if (!finished_ && in_ && in_->isRunning()) {
+        in_->onExit();
+        in_->cleanup();
+    }
 }
 
 }  // namespace engine

@@ -5,8 +5,9 @@
 namespace engine {
 
 // Fades from the running scene to another through a colour (black by default): the outgoing scene
-// fades out in the first half and the incoming one in during the second. The incoming scene enters
-// the stage when the fade starts; the outgoing one leaves and is let go when it ends. No touches are
+// fades out in the first half and the incoming one in during the second. The outgoing scene leaves
+// the stage when the fade starts (as in a replace without a transition) and shows, still, while it
+// fades out; halfway it is let go, and then the incoming scene enters the stage. No touches are
 // dispatched meanwhile.
 class TransitionFade : public Scene {
 public:
@@ -27,6 +28,7 @@ private:
 
     float duration_;
     float elapsed_ = 0;
+    bool halfway_ = false;
     bool finished_ = false;
     RefPtr<Scene> in_;
     RefPtr<Scene> out_;

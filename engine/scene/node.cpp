@@ -22,6 +22,7 @@ std::uint64_t nextArrival() {
 Node::Node() = default;
 
 Node::~Node() {
+    ActionManager::shared().forgetTarget(this);
     for (auto& child : children_) child->parent_ = nullptr;
 }
 
@@ -35,6 +36,8 @@ void Node::addChild(Node* child, int z) {
 
 void Node::addChild(Node* child, int z, int tag) {
     if (!child || child == this) return;
+    // The old parent may hold the only reference: keep the child alive while it moves.
+    RefPtr<Node> keep = child;
     if (child->parent_) child->removeFromParent(false);
     child->tag_ = tag;
     child->parent_ = this;

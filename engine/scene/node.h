@@ -91,7 +91,8 @@ public:
     // Stops every action and scheduled step of this node and its descendants.
     void cleanup();
 
-    // Actions. An action run on a node that is not on the stage waits until it enters.
+    // Actions. An action run on a node that is not on the stage waits until it enters; it does not
+    // keep the node alive.
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);

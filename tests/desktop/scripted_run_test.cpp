@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "desktop_run.h"
+#include "shell/SKLoading.h"
 
 namespace {
 
@@ -255,6 +257,75 @@ TEST_F(DesktopRun, TheParkAdventurePlaysThroughOneBalloonRoundAndBackWithNothing
     int received = 0;
     for (const Json::Value& e : ofType(run.events, "audio")) received += e["file"] == "s86getballoon.wav";
     EXPECT_EQ(received, 6) << "all six balloons reached the child";
+    EXPECT_TRUE(ofType(run.events, "missing").empty());
+}
+
+// A tap that may open a scene of the loader: when this build has the scene, the run waits for it,
+// presses the back key and expects to be back on `returnsTo`; otherwise the tap changes no scene.
+std::string tapThatMayOpen(const std::string& tap, SCENE_VALUE value, const std::string& returnsTo) {
+    std::string lines = tap + "\n";
+    if (SKLoading::canBuild(value))
+        lines += "wait 3\nback\nwait 3\n";
+    else
+        lines += "wait 0.5\n";
+    return lines + "expect-scene " + returnsTo + "\n";
+}
+
+// Every home button, then the park adventure to the map and every ride on it (the ones on the right
+// after panning), and home again by the back button.
+std::string everyButtonAndRide() {
+    std::string script = "wait 1.5\nexpect-scene VTMainScene\n";
+    const std::pair<int, SCENE_VALUE> activities[] = {
+        {104, SCENE_FLASHCARD}, {105, SCENE_FOLLOWREAD_MENU}, {106, SCENE_TEST}, {107, SCENE_PRACTICE}};
+    for (const auto& [tag, value] : activities) {
+        script += tapThatMayOpen("tap-node " + std::to_string(tag), value, "VTMainScene");
+        script += "wait 1\n";  // the panel springs up again on a new home scene
+    }
+    script +=
+        "tap-node 103\nwait 1.5\nexpect-scene SKTakePhoto\n"
+        "tap-node 1\nwait 1.5\nexpect-scene SCBuyTicket\n"
+        "wait 4\ntap-node 1\nwait 9\nexpect-scene MainSence\n";
+    for (int ride : {1, 2, 3, 4, 10}) script += "tap-node " + std::to_string(ride) + "\nwait 2\n";
+    script += tapThatMayOpen("tap-node 110\nwait 1", SCENE_SEESAW, "MainSence");
+    script += tapThatMayOpen("tap-node 9", SCENE_STORE, "MainSence");
+    // Panned to the right end: the ferris wheel, the bumper cars (tag 8 is also the background's, so
+    // by its place), then the balloon stand.
+    script += "drag 640 120 240 120 0.1\ntap-node 7\nwait 2\ntap 1052 312\nwait 2\n";
+    script += "tap-node 6\nwait 2.5\nexpect-scene SCBalloon\nback\nwait 2.5\nexpect-scene MainSence\n";
+    return script + "back\nwait 1\nexpect-scene VTMainScene\n";
+}
+
+TEST_F(DesktopRun, TapsEveryHomeButtonAndEveryParkMapRideAndEndsWithNoSceneStuckOnTheLoader) {
+    Result run = play(everyButtonAndRide());
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+
+    std::vector<Json::Value> scenes = ofType(run.events, "scene");
+    ASSERT_FALSE(scenes.empty());
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes[i]["layer"] != "SKLoading") continue;
+        ASSERT_LT(i + 1, scenes.size()) << "the run ends on the loader";
+        EXPECT_NE(scenes[i + 1]["layer"], "SKLoading");
+        EXPECT_LT(scenes[i + 1]["t"].asDouble() - scenes[i]["t"].asDouble(), 2.0) << "the loader waited";
+    }
+    EXPECT_EQ(scenes.back()["layer"], "VTMainScene");
+
+    for (int tag = 103; tag <= 107; ++tag)
+        EXPECT_TRUE(logged(run.events, "clicked tag:" + std::to_string(tag) + " ,")) << tag;
+    for (SCENE_VALUE value :
+         {SCENE_FLASHCARD, SCENE_FOLLOWREAD_MENU, SCENE_TEST, SCENE_PRACTICE, SCENE_SEESAW, SCENE_STORE}) {
+        EXPECT_EQ(logged(run.events, "scene " + std::to_string(value) + " is not available"),
+                  !SKLoading::canBuild(value))
+            << value;
+    }
+    // Every ride answered its tap: a name sign's word, or for the snack store its click.
+    for (const char* word :
+         {"pubslide.wav", "pubswing.wav", "pubtrampoline.wav", "pubrollercoaster.wav", "pubmerrygoround.wav",
+          "pubseesaw.wav", "pubferriswheel.wav", "pubbumpercars.wav", "pubballoon.wav"})
+        EXPECT_TRUE(inOrder(run.events, {{"scene", "layer", "MainSence"}, {"audio", "file", word}})) << word;
+    int cantOpen = 0;
+    for (const Json::Value& e : ofType(run.events, "host"))
+        cantOpen += e["method"] == "sendMSG_CantOpenScene";
+    EXPECT_EQ(cantOpen, 2) << "the merry-go-round and the bumper cars";
     EXPECT_TRUE(ofType(run.events, "missing").empty());
 }
 

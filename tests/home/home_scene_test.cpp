@@ -52,6 +52,8 @@ TEST_F(HomeScene, ThePanelSpringsUpPastItsPlaceAndSettlesThere) {
     EXPECT_EQ(stage.effectsPlayed().front(), "unittitle.wav");
 }
 
+// Each button goes to the loader with its scene value; while this build lacks that scene the
+// button logs so and the home scene stays.
 TEST(HomeButtons, EachActivityButtonReachesTheLoaderWithItsSceneValue) {
     struct Case {
         int tag;
@@ -71,10 +73,20 @@ TEST(HomeButtons, EachActivityButtonReachesTheLoaderWithItsSceneValue) {
         Point centre = GameStage::centreOf(layer->panel()->getChildByTag(c.tag));
         fresh.tap(centre);
         fresh.frames(3);
-        ASSERT_NE(fresh.layer<SKLoading>(), nullptr);
-        EXPECT_EQ(fresh.layer<SKLoading>()->sceneValue(), c.value);
         EXPECT_TRUE(fresh.logged("clicked tag:" + std::to_string(c.tag) + " ,"));
         EXPECT_EQ(fresh.effectsPlayed().back(), "pubBtnClickAudio.mp3");
+        std::string unavailable =
+            "SKLoading: scene " + std::to_string(c.value) + " is not available in this build";
+        if (SKLoading::canBuild(c.value)) {
+            ASSERT_NE(fresh.layer<SKLoading>(), nullptr);
+            EXPECT_EQ(fresh.layer<SKLoading>()->sceneValue(), c.value);
+            EXPECT_FALSE(fresh.logged(unavailable));
+            continue;
+        }
+        EXPECT_TRUE(fresh.logged(unavailable));
+        fresh.wait(1);
+        EXPECT_EQ(fresh.sceneChanges().size(), 1u) << "the home scene stays";
+        EXPECT_EQ(fresh.runningLayerClass(), "VTMainScene");
     }
 }
 
@@ -114,8 +126,7 @@ TEST_F(HomeScene, ACaptionActivatesItsButtonWhichScales) {
     stage.frames(2);
     EXPECT_FLOAT_EQ(button->scale(), 1.1f) << "the button, not the caption, scales";
     EXPECT_FLOAT_EQ(caption->scale(), 1.0f);
-    ASSERT_NE(loader(), nullptr);
-    EXPECT_EQ(loader()->sceneValue(), SCENE_TEST);
+    EXPECT_TRUE(stage.logged("clicked tag:106 ,"));
 }
 
 TEST_F(HomeScene, TheToggleSlidesThePanelAndIsDeafWhileItMoves) {

@@ -369,7 +369,8 @@ TEST(ParkMapGames, EachGameRideGoesToTheLoaderOrStaysWhenItsGameIsMissing) {
         }
         stage.frames(1);
 
-        std::string unavailable = "MainSence: scene " + std::to_string(r.value) + " is not available";
+        std::string unavailable =
+            "SKLoading: scene " + std::to_string(r.value) + " is not available in this build";
         if (SKLoading::canBuild(r.value)) {
             ASSERT_NE(stage.layer<SKLoading>(), nullptr);
             EXPECT_EQ(stage.layer<SKLoading>()->sceneValue(), r.value);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/assets/texture_cache.h"
 #include "engine/core/director.h"
 #include "engine/core/transition.h"
 #include "engine/scene/label.h"
 #include "rides/SKTakePhoto.h"
 #include "support/game_stage.h"
+#include "voice/voice_test_support.h"
 
 namespace {
 
@@ -97,6 +100,33 @@ TEST(Loader, AskingForTheSameValueTwiceBuildsAFreshSceneEachTime) {
     EXPECT_EQ(engine::Director::shared().runningScene(), second.get());
     EXPECT_EQ(stage.runningLayerClass(), "SKTakePhoto");
     EXPECT_TRUE(stage.missing().empty());
+}
+
+// A package that lacks one of the balloon stand's preloads: the failed load is reported once as
+// missing and counted like a loaded one, and the loader still fades to the stand.
+TEST(Loader, AMissingPreloadStillReachesTheScene) {
+    namespace fs = std::filesystem;
+    const std::string lacking = "s86Bj.jpg";
+    voicetest::TempDir package;
+    for (const auto& entry : fs::directory_iterator(MERRIVALE_SOURCE_DIR "/Resources"))
+        if (entry.path().filename() != lacking)
+            fs::create_symlink(entry.path(), package.path() + entry.path().filename().string());
+    GameStage::Options options = GameStage::defaults();
+    options.resourceRoot = package.path();
+    GameStage stage(options);
+    engine::Director::shared().runWithScene(SKLoading::scene(SCENE_BALLOON));
+    engine::RefPtr<SKLoading> loader = stage.layer<SKLoading>();
+    ASSERT_NE(loader, nullptr);
+    std::size_t missingWhileBuilding = stage.missing().size();
+    EXPECT_GE(missingWhileBuilding, 1u) << "the stand's own background is missing too";
+
+    stage.wait(0.35);
+    EXPECT_EQ(loader->loadedCount(), 3u) << "the failed load counts";
+    EXPECT_EQ(stage.missing().size(), missingWhileBuilding + 1);
+    EXPECT_EQ(stage.missing().back(), "file:" + lacking);
+    EXPECT_TRUE(engine::Director::shared().runningScene()->isTransition());
+    stage.wait(0.5);
+    EXPECT_EQ(stage.runningLayerClass(), "SCBalloon");
 }
 
 }  // namespace

@@ -8,6 +8,14 @@
 namespace engine::testing {
 namespace {
 
+// A node that tells when it is destroyed.
+struct Watched : Node {
+    explicit Watched(bool* flag) : flag_(flag) {}
+    ~Watched() override { *flag_ = true; }
+    void noop() {}
+    bool* flag_;
+};
+
 TEST_F(ActionTest, StopAllOneOrByTag) {
     Node* node = addNode();
     Action* move = node->runAction(RepeatForever::create(MoveBy::create(1, {60, 0})));
@@ -154,11 +162,6 @@ TEST_F(ActionTest, ActionRunFromAStepWaitsForTheNextUpdate) {
 
 TEST_F(ActionTest, RunningNodeIsKeptAliveUntilItsActionsEnd) {
     bool destroyed = false;
-    struct Watched : Node {
-        explicit Watched(bool* flag) : flag_(flag) {}
-        ~Watched() override { *flag_ = true; }
-        bool* flag_;
-    };
     {
         auto* node = make<Watched>(&destroyed);
         node->onEnter();
@@ -170,22 +173,64 @@ TEST_F(ActionTest, RunningNodeIsKeptAliveUntilItsActionsEnd) {
     EXPECT_TRUE(destroyed);
 }
 
-// A detached node that only its actions hold: cleaning it up stops them, and the node must outlive
-// its own cleanup call (it goes with the end-of-frame release).
+// A node on the stage that only its actions hold: cleaning it up stops them, and the node must
+// outlive its own cleanup call (it goes with the end-of-frame release).
 TEST_F(ActionTest, CleaningUpANodeThatOnlyItsActionsHoldIsSafe) {
-    Node* detached = nullptr;
+    bool destroyed = false;
+    Node* lone = nullptr;
     {
-        RefPtr<Node> node = addNode();
+        RefPtr<Node> node = RefPtr<Node>::adopt(new Watched(&destroyed));
         node->addChild(make<Node>());
+        node->onEnter();
         node->runAction(RepeatForever::create(RotateBy::create(1, 90)));
-        node->removeFromParent(false);
-        detached = node.get();
+        lone = node.get();
     }
     ReleasePool::shared().drain();
-    detached->cleanup();
-    EXPECT_EQ(detached->numberOfRunningActions(), 0);
-    EXPECT_EQ(detached->children().size(), 1u);
+    ASSERT_FALSE(destroyed);
+    lone->cleanup();
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(lone->numberOfRunningActions(), 0);
+    EXPECT_EQ(lone->children().size(), 1u);
     frames(1);
+    EXPECT_TRUE(destroyed);
+}
+
+// Off the stage the manager does not hold a node: when its last owner lets go it is freed, and so
+// is what its waiting actions hold (a call-back's target).
+TEST_F(ActionTest, AnOffStageNodeWithAnActionIsFreed) {
+    struct Case {
+        const char* what;
+        void (*leave)(Node* node);  // takes the node (a child of the stage) off the stage
+    };
+    const Case cases[] = {
+        {"removed with cleanup, then given an action", [](Node* node) { node->removeFromParent(true); }},
+        {"removed without cleanup while its action runs", [](Node* node) { node->removeFromParent(false); }},
+        {"never on the stage", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool nodeFreed = false, calleeFreed = false;
+        {
+            RefPtr<Node> owner = RefPtr<Node>::adopt(new Watched(&nodeFreed));
+            RefPtr<Watched> callee = RefPtr<Watched>::adopt(new Watched(&calleeFreed));
+            auto later = [&] {
+                return Sequence::create(MoveBy::create(1, {10, 0}),
+                                        CallFunc::create(callee.get(), &Watched::noop));
+            };
+            if (c.leave) {
+                stage->addChild(owner.get());
+                owner->runAction(later());
+                frames(2);
+                c.leave(owner.get());
+            }
+            owner->runAction(later());
+            frames(2);
+            EXPECT_FALSE(nodeFreed) << "its owner still holds it";
+        }
+        frames(1);
+        EXPECT_TRUE(nodeFreed);
+        EXPECT_TRUE(calleeFreed);
+    }
 }
 
 // A layer that only a finished call-back step still holds goes when the manager lets go of the step;

@@ -119,22 +119,27 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheDrawingThreadInRequestOrder) {
     EXPECT_TRUE(immediate);
 }
 
-TEST_F(TextureCacheTest, FailedAsyncLoadNeverCallsBackAndIsReportedOnce) {
+TEST_F(TextureCacheTest, FailedAsyncLoadCallsBackWithNoTextureAndIsReportedOnce) {
     writeResource("broken.png", "garbage");
     writePng("good.png", 2, 2);
     TextureCache& cache = TextureCache::shared();
-    int failedCalls = 0;
+    std::vector<std::string> failed;
     for (const char* name : {"broken.png", "absent.png"}) {
-        for (int i = 0; i < 3; ++i) cache.addImageAsync(name, [&](Texture*) { ++failedCalls; });
+        for (int i = 0; i < 3; ++i) {
+            cache.addImageAsync(name, [&failed, name](Texture* texture) {
+                EXPECT_EQ(texture, nullptr);
+                failed.push_back(name);
+            });
+        }
     }
     bool goodArrived = false;
     cache.addImageAsync("good.png", [&](Texture*) { goodArrived = true; });
 
-    ASSERT_TRUE(drainUntil([&] {
-        return goodArrived && logLinesContaining("broken.png") > 0 && logLinesContaining("absent.png") > 0;
-    }));
+    ASSERT_TRUE(drainUntil([&] { return goodArrived && failed.size() == 6; }));
     for (int i = 0; i < 20; ++i) completionQueue().drain();
-    EXPECT_EQ(failedCalls, 0);
+    EXPECT_EQ(failed, (std::vector<std::string>{"broken.png", "broken.png", "broken.png", "absent.png",
+                                                "absent.png", "absent.png"}))
+        << "every request is answered once, in request order";
     // Three requests for each file: one load, so one report.
     EXPECT_EQ(logLinesContaining("broken.png"), 1);
     EXPECT_EQ(logLinesContaining("absent.png"), 1);
@@ -236,7 +241,7 @@ TEST_F(TextureCacheTest, WaitingForPendingLoadsMakesTheNextDrainDeliverThem) {
     TextureCache::shared().waitForPendingLoads();
     EXPECT_EQ(delivered, 0) << "completions wait for the drawing thread";
     completionQueue().drain();
-    EXPECT_EQ(delivered, 4);
+    EXPECT_EQ(delivered, 5) << "the broken file's request is answered too";
     TextureCache::shared().waitForPendingLoads();  // nothing pending: returns at once
 }
 

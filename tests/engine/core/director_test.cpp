@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "engine/actions/action_manager.h"
+#include "engine/actions/actions.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/transition.h"
 #include "engine/scene/layer.h"
+#include "engine/scene/menu.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -146,23 +148,91 @@ TEST_F(DirectorTest, EndLetsTheSceneLeaveAndStopsFrames) {
     EXPECT_EQ(events, (std::vector<std::string>{"A enter", "A exit", "A destroyed"}));
 }
 
-TEST_F(DirectorTest, FadeEntersTheNewSceneAtOnceAndDropsTheOldAtTheEnd) {
+TEST_F(DirectorTest, FadeShowsTheOldSceneLeftThenLetsItGoHalfwayBeforeTheNewEnters) {
     Director& d = Director::shared();
     d.runWithScene(sceneWith("A"));
     d.drawFrame();
     events.clear();
     d.replaceScene(make<TransitionFade>(0.5f, sceneWith("B")));
     d.drawFrame();
-    EXPECT_EQ(events, (std::vector<std::string>{"B enter"}));
-    EXPECT_TRUE(d.runningScene()->isTransition());
+    EXPECT_EQ(events, (std::vector<std::string>{"A exit"})) << "the old scene leaves as the fade starts";
+    auto* fade = dynamic_cast<TransitionFade*>(d.runningScene());
+    ASSERT_NE(fade, nullptr);
+    EXPECT_NE(fade->outgoing(), nullptr) << "and is still shown, fading out";
     EXPECT_FALSE(d.touchDispatcher().isDispatchEnabled());
-    for (int i = 0; i < 29; ++i) d.drawFrame();
-    EXPECT_EQ(events.size(), 1u) << "the old scene stays until the half second has passed";
+    for (int i = 0; i < 14; ++i) d.drawFrame();
+    EXPECT_EQ(events.size(), 1u) << "until halfway";
+    d.drawFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"A exit", "A destroyed", "B enter"}));
+    EXPECT_EQ(fade->outgoing(), nullptr);
+    for (int i = 0; i < 14; ++i) d.drawFrame();
+    EXPECT_TRUE(d.runningScene()->isTransition()) << "the new scene fades in for the second quarter second";
     d.drawFrame();
     d.drawFrame();
-    EXPECT_EQ(events, (std::vector<std::string>{"B enter", "A exit", "A destroyed"}));
     EXPECT_FALSE(d.runningScene()->isTransition());
     EXPECT_TRUE(d.touchDispatcher().isDispatchEnabled());
+    EXPECT_EQ(events.size(), 3u) << "the new scene entered once";
+}
+
+// The old scene's destructor (which stops music and drops sprite frames in the game) runs before
+// the new scene enters, in the same frame, whatever keeps the old scene busy as it goes.
+TEST_F(DirectorTest, TheOldSceneIsDestroyedBeforeTheNewOneEnters) {
+    struct Busy {
+        const char* what;
+        void (*keep)(Layer* layer);
+    };
+    const Busy busy[] = {
+        {"nothing", [](Layer*) {}},
+        {"an action on the layer itself",
+         [](Layer* layer) { layer->runAction(RepeatForever::create(RotateBy::create(1, 90))); }},
+        {"actions on its children",
+         [](Layer* layer) {
+             for (int i = 0; i < 3; ++i) {
+                 Node* child = make<Node>();
+                 layer->addChild(child);
+                 child->runAction(Sequence::create(DelayTime::create(5), CallFunc::create([] {})));
+             }
+         }},
+        {"scheduled steps",
+         [](Layer* layer) {
+             layer->schedule(
+                 "tick", [](float) {}, 0.1f);
+             layer->scheduleOnce(
+                 "later", [](float) {}, 30);
+         }},
+        {"a menu",
+         [](Layer* layer) {
+             MenuItem* item = MenuItem::createWithSprites(make<Sprite>(), make<Sprite>(), [](MenuItem*) {});
+             item->runAction(RepeatForever::create(ScaleBy::create(0.8f, 1.1f)));
+             layer->addChild(Menu::createWithItem(item), 100);
+         }},
+    };
+    Director& d = Director::shared();
+    for (bool fade : {false, true}) {
+        for (const Busy& b : busy) {
+            SCOPED_TRACE(std::string(b.what) + (fade ? ", fading" : ", replaced directly"));
+            d.reset();
+            Scene* a = sceneWith("A");
+            b.keep(static_cast<Layer*>(a->layer()));
+            d.runWithScene(a);
+            for (int i = 0; i < 10; ++i) d.drawFrame();
+            events.clear();
+            Scene* next = sceneWith("B");
+            d.replaceScene(fade ? static_cast<Scene*>(make<TransitionFade>(0.5f, next)) : next);
+            std::uint64_t destroyedIn = 0, enteredIn = 0;
+            for (int i = 0; i < 40 && !enteredIn; ++i) {
+                std::size_t before = events.size();
+                d.drawFrame();
+                for (std::size_t e = before; e < events.size(); ++e) {
+                    if (events[e] == "A destroyed") destroyedIn = d.frameCount();
+                    if (events[e] == "B enter") enteredIn = d.frameCount();
+                }
+            }
+            ASSERT_NE(enteredIn, 0u);
+            EXPECT_EQ(events, (std::vector<std::string>{"A exit", "A destroyed", "B enter"}));
+            EXPECT_EQ(destroyedIn, enteredIn);
+        }
+    }
 }
 
 TEST_F(DirectorTest, HostEventsRunAtTheStartOfTheNextFrameEvenWhilePaused) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/actions.h"
 #include "engine/base/ref.h"
 #include "engine/core/director.h"
 
@@ -153,6 +154,46 @@ TEST_F(NodeTest, TheReleasePoolKeepsNewObjectsToTheEndOfTheFrame) {
     EXPECT_EQ(deaths, 1) << "the one nobody kept is gone, the child lives";
     parent->removeAllChildren();
     EXPECT_EQ(deaths, 2);
+}
+
+// A node held only by its parent moves to another parent: it is alive there and runs its actions,
+// whether it moves off the stage with an action waiting or on the stage and is given one after.
+TEST_F(NodeTest, ReparentingKeepsANodeAlive) {
+    struct Watched : Node {
+        explicit Watched(bool* flag) : flag_(flag) {}
+        ~Watched() override { *flag_ = true; }
+        bool* flag_;
+    };
+    for (bool onStage : {false, true}) {
+        SCOPED_TRACE(onStage ? "on the stage" : "off the stage");
+        RefPtr<Node> root = RefPtr<Node>::adopt(new Node);
+        Node* from = make<Node>();
+        Node* to = make<Node>();
+        root->addChild(from);
+        root->addChild(to);
+        if (onStage) root->onEnter();
+        bool destroyed = false;
+        Node* child = make<Watched>(&destroyed);
+        from->addChild(child, 3, 42);
+        if (!onStage) child->runAction(MoveBy::create(0.5f, {30, 0}));
+        Director::shared().drawFrame();  // the release pool lets go: the parent is the only owner
+
+        to->addChild(child);
+        ASSERT_FALSE(destroyed);
+        EXPECT_EQ(child->parent(), to);
+        EXPECT_TRUE(from->children().empty());
+        EXPECT_EQ(to->getChildByTag(42), child);
+        if (onStage) {
+            EXPECT_TRUE(child->isRunning());
+            child->runAction(MoveBy::create(0.5f, {30, 0}));
+        } else {
+            root->onEnter();
+        }
+        for (int i = 0; i < 31; ++i) Director::shared().drawFrame();
+        EXPECT_FLOAT_EQ(child->position().x, 30);
+        root->onExit();
+        root->cleanup();
+    }
 }
 
 }  // namespace

@@ -96,16 +96,17 @@ public final class JvmHostDriver {
         frames(5);
         check(BridgeProbe.runningLayer().equals(HOME), "cancelling the dialog leaves the home scene running");
 
-        float[] flashcards = panelButton(104);
-        MerrivaleEngine.touchBegan(1, flashcards[0], flashcards[1]);
+        float[] park = panelButton(103);
+        MerrivaleEngine.touchBegan(1, park[0], park[1]);
         frames(1);
-        MerrivaleEngine.touchMoved(1, flashcards[0] + 3, flashcards[1] - 3);
+        MerrivaleEngine.touchMoved(1, park[0] + 3, park[1] - 3);
         frames(1);
-        MerrivaleEngine.touchEnded(1, flashcards[0] + 3, flashcards[1] - 3);
+        MerrivaleEngine.touchEnded(1, park[0] + 3, park[1] - 3);
         check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKLoading"), 10),
-                "a tap on the flashcards button, in screen pixels, opens the loader");
-        check(logged("clicked tag:104 ,"), "the button logs its tag");
-        frames(30);
+                "a tap on the park button, in screen pixels, opens the loader");
+        check(logged("clicked tag:103 ,"), "the button logs its tag");
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKTakePhoto"), 60),
+                "which fades to the character choice");
 
         callTheRestOfTheHostTable(writable);
         check(!logged(MISSING), "the full host has every method the library called");
@@ -158,7 +159,7 @@ public final class JvmHostDriver {
         RecordManager.audioPlayerDidFinishPlaying();
         RecordManager.audioRecorderDidFinishRecording();
         frames(2);
-        check(BridgeProbe.runningLayer().equals("SKLoading"), "playback and recording ends without a follow-read scene do nothing");
+        check(BridgeProbe.runningLayer().equals("SKTakePhoto"), "playback and recording ends without a follow-read scene do nothing");
     }
 
     // A host without the exit dialog and the network question: logged, and the game carries on.
@@ -176,11 +177,11 @@ public final class JvmHostDriver {
         frames(5);
         check(BridgeProbe.runningLayer().equals(HOME), "the home scene carries on");
         // The engine takes a cancelled touch as its end, so this one presses the button too.
-        float[] followRead = panelButton(105);
-        MerrivaleEngine.touchBegan(3, followRead[0], followRead[1]);
+        float[] park = panelButton(103);
+        MerrivaleEngine.touchBegan(3, park[0], park[1]);
         frames(1);
-        MerrivaleEngine.touchCancelled(3, followRead[0], followRead[1]);
-        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKLoading"), 10) && logged("clicked tag:105 ,"),
+        MerrivaleEngine.touchCancelled(3, park[0], park[1]);
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKLoading"), 10) && logged("clicked tag:103 ,"),
                 "and still answers a touch (a cancelled one, taken as its end)");
 
         log.clear();
