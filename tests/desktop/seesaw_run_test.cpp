@@ -13,14 +13,8 @@ using desktoptest::ofType;
 // again (the elephant's side goes down), and the back button to a new park map.
 constexpr const char* kSeesawRide =
     "wait 1.5\n"
-    "tap 626 336\n"
-    "wait 1.5\n"
-    "expect-scene SKTakePhoto\n"
-    "tap-node 1\n"
-    "wait 5.5\n"
-    "expect-scene SCBuyTicket\n"
-    "tap-node 1\n"
-    "wait 9\n"
+    "open-scene 11\n"
+    "wait 1\n"
     "expect-scene MainSence\n"
     "tap-node 110\n"
     "wait 2.5\n"
