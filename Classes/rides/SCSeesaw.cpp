@@ -46,7 +46,6 @@ constexpr float kLiftDistance = 10;
 constexpr float kSeatGap = 80;
 
 struct Character {
-    int no;
     const char* stem;  // standing frames stem1 ... stem3, breathing 1, 2, 3, 2
     Point at;
     const char* shadow;
@@ -55,19 +54,20 @@ struct Character {
     int pullFrames;
     const char* seat;
 };
-constexpr Character kCat{1, "s83cat", {722, 87}, "s80shadow5.png", 0.6f, "s83catpull", 3, "s83sit4.png"};
-constexpr Character kDog{2, "s83dog", {486, 89}, "s80shadow2.png", 0.6f, "s83dogpull", 3, "s83sit3.png"};
-constexpr Character kBoy{3, "s83boy", {618, 128}, "s80shadow3.png", 0.65f, "s83boypull", 3, "s83sit2.png"};
-constexpr Character kGirl{3, "s83girl", {618, 128}, "s80shadow4.png", 0.65f, "s83girlpull", 3, "s83sit1.png"};
-constexpr Character kCrocodile{4,    "s83cayman",     {832, 145}, "s80shadow6.png",
-                               0.7f, "s80caymanpull", 3,          "s83sit5.png"};
-constexpr Character kElephantRow{5,    "s83elephant",     {300, 167}, "s80shadow1.png",
-                                 0.8f, "s83elephantpull", 2,          "s83sit6.png"};
+constexpr Character kCat{"s83cat", {722, 87}, "s80shadow5.png", 0.6f, "s83catpull", 3, "s83sit4.png"};
+constexpr Character kDog{"s83dog", {486, 89}, "s80shadow2.png", 0.6f, "s83dogpull", 3, "s83sit3.png"};
+constexpr Character kBoy{"s83boy", {618, 128}, "s80shadow3.png", 0.65f, "s83boypull", 3, "s83sit2.png"};
+constexpr Character kGirl{"s83girl", {618, 128}, "s80shadow4.png", 0.65f, "s83girlpull", 3, "s83sit1.png"};
+constexpr Character kCrocodile{"s83cayman",     {832, 145}, "s80shadow6.png", 0.7f,
+                               "s80caymanpull", 3,          "s83sit5.png"};
+constexpr Character kElephantFigures{"s83elephant",     {300, 167}, "s80shadow1.png", 0.8f,
+                                     "s83elephantpull", 2,          "s83sit6.png"};
 
+// Character 1 to 5; the child is the boy when player_sex is 1 and the girl otherwise.
 const Character& character(int no) {
-    static const Character* const kSmall[] = {&kCat, &kDog, nullptr, &kCrocodile, &kElephantRow};
-    if (no == 3) return player_sex == 1 ? kBoy : kGirl;
-    return *kSmall[no - 1];
+    static constexpr const Character* kByNumber[] = {&kCat, &kDog, &kGirl, &kCrocodile, &kElephantFigures};
+    if (no == 3 && player_sex == 1) return kBoy;
+    return *kByNumber[no - 1];
 }
 
 // The seesaw's parts, in drawing order.
