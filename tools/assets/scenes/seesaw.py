@@ -165,20 +165,23 @@ def cayman(frame, pulled=False):
         hand = (cx + side * 40, arm_y - 32) if pose["arms_up"] else (cx + side * 30, arm_y + 26)
         _limb(c, (cx + side * 22, arm_y), hand, 8, CROC)
     hy = feet - 150 - lift
-    snout = (cx - 18, hy - 62, cx + 18, hy + 6)
-    c.rect(snout, CROC, radius=16, outline=INK, width=2.5)
-    for i in range(4):
-        y = hy - 50 + i * 14
-        for side in (-1, 1):
-            x = cx + side * 18
-            c.polygon([(x, y), (x, y + 8), (x - side * 5, y + 4)], P.WHITE, outline=INK, width=1)
+    for side in (-1, 1):  # eyes on top of the head
+        c.circle((cx + side * 15, hy - 26), 12, CROC, outline=INK, width=2.5)
+    c.ellipse((cx - 36, hy - 28, cx + 36, hy + 20), CROC, outline=INK, width=2.5)
     for side in (-1, 1):
-        c.circle((cx + side * 6, hy - 56), 2.6, INK)
-    c.ellipse((cx - 28, hy - 10, cx + 28, hy + 30), CROC, outline=INK, width=2.5)
+        c.circle((cx + side * 15, hy - 27), 8, P.WHITE, outline=INK, width=1.5)
+        c.circle((cx + side * 14, hy - 26), 4, INK)
+    snout = (cx - 28, hy + 2, cx + 28, hy + 44)
+    c.rect(snout, P.lighter(CROC, 0.15), radius=18, outline=INK, width=2.5)
     for side in (-1, 1):
-        c.circle((cx + side * 14, hy - 8), 10, P.WHITE, outline=INK, width=2)
-        c.circle((cx + side * 14, hy - 7), 4.5, INK)
-    _smile(c, cx, hy + 16, 22, open_mouth=pulled)
+        c.ellipse((cx + side * 9 - 3, hy + 8, cx + side * 9 + 3, hy + 13), INK)
+    mouth_y = hy + 30
+    c.arc((cx - 24, mouth_y - 14, cx + 24, mouth_y + 8), 15, 165, INK, 2.2)
+    for x in (-15, -5, 5, 15):
+        c.polygon([(cx + x - 3.5, mouth_y + 3 - abs(x) * 0.25), (cx + x + 3.5, mouth_y + 3 - abs(x) * 0.25),
+                   (cx + x, mouth_y + 9 - abs(x) * 0.25)], P.WHITE, outline=INK, width=1)
+    if pulled:
+        c.ellipse((cx - 8, mouth_y - 2, cx + 8, mouth_y + 8), (200, 60, 70), outline=INK, width=1.5)
     return c.result()
 
 
