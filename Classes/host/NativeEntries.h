@@ -1,7 +1,8 @@
 #pragma once
 
-// The native entry points the host calls, on the drawing thread. (The host's playback and
-// recording callbacks are in voice/follow_read_listener.h.)
+// The native entry points the host calls. Each runs on the drawing thread: an Android host's call,
+// from whichever thread, is queued for the start of the next frame; the desktop host calls them
+// between frames. (The host's playback and recording callbacks are in voice/follow_read_listener.h.)
 
 // com/vantoro/nativetools/AndroidToolsForNative: the intro video has ended.
 void nativePlayMovieEnd();

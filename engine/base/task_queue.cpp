@@ -7,6 +7,13 @@ void TaskQueue::post(std::function<void()> task) {
     tasks_.push_back(std::move(task));
 }
 
+bool TaskQueue::tryPost(std::function<void()> task, std::size_t limit) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (tasks_.size() >= limit) return false;
+    tasks_.push_back(std::move(task));
+    return true;
+}
+
 std::size_t TaskQueue::drain() {
     std::deque<std::function<void()>> batch;
     {

@@ -12,6 +12,8 @@ namespace engine {
 class TaskQueue {
 public:
     void post(std::function<void()> task);
+    // Posts unless `limit` tasks are already waiting; false when the task was dropped.
+    bool tryPost(std::function<void()> task, std::size_t limit);
     // Runs every task posted before the call; tasks posted meanwhile wait for the next drain.
     std::size_t drain();
     bool empty() const;

@@ -1,9 +1,10 @@
 #include "platform/desktop/desktop_main.h"
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "engine/assets/file_utils.h"
 #include "platform/desktop/demo_script.h"
@@ -45,16 +46,14 @@ bool makeSessionOptions(const DesktopOptions& options, std::ostream& err, Sessio
 bool loadScript(const std::string& path, std::vector<ScriptCommand>& commands, std::string& problem) {
     std::string text = kDemoScript;
     if (!path.empty()) {
-        std::error_code ignored;
-        std::ifstream in;
-        if (std::filesystem::is_regular_file(path, ignored)) in.open(path, std::ios::binary);
-        std::ostringstream buffer;
-        if (in.is_open()) buffer << in.rdbuf();
-        if (!in.is_open() || in.bad()) {
+        // Only a regular file read to its end without an error is a script (a directory, or
+        // /proc/self/mem, which opens but cannot be read, is not an empty one).
+        std::vector<std::uint8_t> bytes;
+        if (!engine::FileUtils::readWholeFile(path, bytes)) {
             problem = "cannot read the script " + path;
             return false;
         }
-        text = buffer.str();
+        text.assign(bytes.begin(), bytes.end());
     }
     ScriptError error;
     if (parseScript(text, commands, error)) return true;

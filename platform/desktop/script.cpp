@@ -65,9 +65,26 @@ double number(const std::string& word) {
     return value;
 }
 
+std::string limitText(double limit) {
+    std::ostringstream text;
+    text << limit;
+    return text.str();
+}
+
 double seconds(const std::string& word) {
     double value = number(word);
     if (value < 0) throw Malformed{"'" + word + "' is not a duration (seconds, not negative)"};
+    if (value > kMaxScriptSeconds)
+        throw Malformed{"'" + word + "' is past the limit of " + limitText(kMaxScriptSeconds) +
+                        " seconds (one game hour)"};
+    return value;
+}
+
+double coordinate(const std::string& word) {
+    double value = number(word);
+    if (std::fabs(value) > kMaxScriptCoordinate)
+        throw Malformed{"'" + word + "' is past the limit of " + limitText(kMaxScriptCoordinate) +
+                        " design points either way"};
     return value;
 }
 
@@ -86,8 +103,16 @@ int count(const std::string& word) {
     return value;
 }
 
+int frameCount(const std::string& word) {
+    int value = count(word);
+    if (value > kMaxScriptFrames)
+        throw Malformed{"'" + word + "' is past the limit of " + std::to_string(kMaxScriptFrames) +
+                        " frames (one game hour)"};
+    return value;
+}
+
 engine::Point point(const std::string& x, const std::string& y) {
-    return {static_cast<float>(number(x)), static_cast<float>(number(y))};
+    return {static_cast<float>(coordinate(x)), static_cast<float>(coordinate(y))};
 }
 
 ScriptCommand::NodePath nodePath(const std::string& word) {
@@ -151,7 +176,7 @@ bool parseArguments(const std::vector<std::string>& w, ScriptCommand& c) {
     switch (c.kind) {
         case Kind::Frames:
             if (n != 1) return false;
-            c.count = count(w[1]);
+            c.count = frameCount(w[1]);
             return true;
         case Kind::Wait:
             if (n != 1) return false;

@@ -7,6 +7,12 @@
 
 namespace desktop {
 
+// The most one line may ask for: one game hour (wait, drag and drag-node seconds; frames counts it at
+// 60 frames a second), and points this far from the canvas's origin on either axis.
+constexpr double kMaxScriptSeconds = 3600;
+constexpr int kMaxScriptFrames = 3600 * 60;
+constexpr double kMaxScriptCoordinate = 100000;
+
 // One command of a run script (one line; `#` starts a comment). Points are design points.
 struct ScriptCommand {
     enum class Kind {

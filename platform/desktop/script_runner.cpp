@@ -33,9 +33,11 @@ void up(engine::Point p, int id) {
     engine::Director::shared().touchEnded(id, toScreen(p));
 }
 
-// Whole frames covering `seconds` at the animation interval.
+// Whole frames covering `seconds` at the animation interval, never more than a line may play.
 int framesFor(double seconds) {
-    return static_cast<int>(std::ceil(seconds / engine::Director::shared().animationInterval() - 1e-9));
+    double frames = std::ceil(seconds / engine::Director::shared().animationInterval() - 1e-9);
+    if (!(frames > 0)) return 0;
+    return frames < kMaxScriptFrames ? static_cast<int>(frames) : kMaxScriptFrames;
 }
 
 bool makeParentFolder(const std::string& path) {

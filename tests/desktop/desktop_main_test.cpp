@@ -47,6 +47,7 @@ TEST_F(DesktopProgram, AScriptWritesItsEventLogToStandardOutput) {
 
 TEST_F(DesktopProgram, BadOptionsAndScriptsExitWithCode2AndSayWhy) {
     voicetest::writeFile(scratch.file("bad.txt"), "wait 1\ntap 1\n");
+    voicetest::writeFile(scratch.file("long.txt"), "wait 1\nwait 1e10\n");
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -60,6 +61,9 @@ TEST_F(DesktopProgram, BadOptionsAndScriptsExitWithCode2AndSayWhy) {
         {{"--seed", "soon"}, "--seed takes a whole number"},
         {{"--script", scratch.file("absent.txt")}, "cannot read the script"},
         {{"--script", scratch.file("bad.txt")}, "bad.txt: line 2: expected tap X Y"},
+        {{"--script", scratch.file("long.txt")}, "long.txt: line 2: wait: '1e10' is past the limit"},
+        {{"--script", "/proc/self/mem"}, "cannot read the script /proc/self/mem"},
+        {{"--script", scratch.path()}, "cannot read the script"},
         {{"--script", scratch.file("bad.txt"), "--events", scratch.file("no/such/folder/e.jsonl")}, "line 2"},
         {{"--resources", scratch.file("nothing-here")}, "nothing-here: no such folder"},
     };

@@ -93,6 +93,13 @@ TEST(ScriptParsing, EveryCommandReadsItsArguments) {
     EXPECT_EQ(parseOne("open-scene 15").sceneValue, 15);
 }
 
+TEST(ScriptParsing, TheLimitsThemselvesAreAccepted) {
+    EXPECT_DOUBLE_EQ(parseOne("wait 3600").seconds, 3600);
+    EXPECT_EQ(parseOne("frames 216000").count, 216000);
+    EXPECT_DOUBLE_EQ(parseOne("drag -100000 100000 0 0 3600").seconds, 3600);
+    EXPECT_EQ(parseOne("tap -100000 100000").from, Point(-100000, 100000));
+}
+
 TEST(ScriptParsing, CommentsAndBlankLinesAreSkippedAndLinesKeepTheirNumbers) {
     std::vector<ScriptCommand> commands;
     desktop::ScriptError error;
@@ -118,6 +125,21 @@ TEST(ScriptParsing, AMalformedLineIsNamedByNumberAndSaysWhatIsWrong) {
         {"wait soon", "'soon' is not a number"},
         {"wait -1", "not a duration"},
         {"wait nan", "not a number"},
+        {"wait inf", "not a number"},
+        {"wait 1e400", "not a number"},
+        {"wait 1e10", "'1e10' is past the limit of 3600 seconds (one game hour)"},
+        {"wait 3600.001", "past the limit of 3600 seconds"},
+        {"frames 2147483647", "past the limit of 216000 frames (one game hour)"},
+        {"frames 216001", "past the limit of 216000 frames"},
+        {"frames 99999999999", "not a whole number"},
+        {"drag 1 2 3 4 1e10", "past the limit of 3600 seconds"},
+        {"drag 1 2 3 4 -0.5", "not a duration"},
+        {"drag-node 7 1 2 1e10", "past the limit of 3600 seconds"},
+        {"drag-node 7 @8 1e10", "past the limit of 3600 seconds"},
+        {"tap 1e300 1", "'1e300' is past the limit of 100000 design points either way"},
+        {"down 1 -100001", "past the limit of 100000 design points"},
+        {"drag 1 2 3e38 4 1", "past the limit of 100000 design points"},
+        {"drag-node 7 1 -inf 1", "not a number"},
         {"tap 1", "expected tap X Y"},
         {"tap 1 2 3", "expected tap X Y"},
         {"down 1 2 3 4", "expected down X Y [ID]"},

@@ -1,10 +1,14 @@
 // The engine's native methods for an Android host (com.vantoro.Merrivale.MerrivaleEngine) and the
-// library's load hook. The host calls them all on its drawing thread.
+// library's load hook. Any thread may call them: the surface, the paths and the frame run at once,
+// one at a time; input and lifecycle events wait for the start of the next frame.
 #include <jni.h>
 #include <cstdlib>
 #include <ctime>
 
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 
 #include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
@@ -13,6 +17,7 @@
 #include "engine/bridge/jni/jni_host_backend.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
+#include "host_events.h"
 #include "shell/AppDelegate.h"
 
 #ifdef __ANDROID__
@@ -47,6 +52,22 @@ void attachRenderer(int width, int height) {
     Director::shared().setRenderer(renderer->get());
 }
 #endif
+
+// Runs `body` while no other surface, paths or frame call runs, on whichever thread calls. A call made
+// from inside one of them (a host method that calls straight back) is refused rather than waiting
+// for itself for ever.
+void exclusively(const char* entry, const std::function<void()>& body) {
+    static auto* mutex = new std::mutex;
+    thread_local bool inside = false;
+    if (inside) {
+        engine::log("%s was called from inside the engine's own call to the host: ignored", entry);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(*mutex);
+    inside = true;
+    body();
+    inside = false;
+}
 }  // namespace
 
 extern "C" {
@@ -70,61 +91,74 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_setPaths(JNIEnv* env, jclass,
                                                                            jstring resourceRoot,
                                                                            jstring writableDir) {
-    engine::FileUtils::shared().setResourceRoot(jni::toUtf8(env, resourceRoot));
-    engine::FileUtils::shared().setWritablePath(jni::toUtf8(env, writableDir));
+    std::string resources = jni::toUtf8(env, resourceRoot);
+    std::string writable = jni::toUtf8(env, writableDir);
+    exclusively("setPaths", [&] {
+        engine::FileUtils::shared().setResourceRoot(resources);
+        engine::FileUtils::shared().setWritablePath(writable);
+    });
 }
 
-// The drawing surface exists with this size in pixels: the first one launches the application.
+// The drawing surface exists with this size in pixels: the first one launches the application. It
+// runs at once, on the thread that owns the new GL context.
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_surfaceCreated(JNIEnv*, jclass, jint width,
                                                                                  jint height) {
+    exclusively("surfaceCreated", [width, height] {
 #ifdef __ANDROID__
-    attachRenderer(width, height);
+        attachRenderer(width, height);
 #endif
-    Platform::surfaceCreated({static_cast<float>(width), static_cast<float>(height)});
+        Platform::surfaceCreated({static_cast<float>(width), static_cast<float>(height)});
+    });
 }
 
-// One frame, `seconds` after the previous one (zero or less: the animation interval). False once
-// the director has ended: the host then finishes its activity and ends the process.
+// One frame, `seconds` after the previous one (zero or less: the animation interval); it starts with
+// the events queued since the last one. False once the director has ended: the host then finishes its
+// activity and ends the process.
 JNIEXPORT jboolean JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_drawFrame(JNIEnv*, jclass,
                                                                                 jfloat seconds) {
-    Director& director = Director::shared();
-    director.drawFrame(seconds > 0 ? seconds : -1);
-    return director.hasEnded() ? JNI_FALSE : JNI_TRUE;
+    bool running = true;
+    exclusively("drawFrame", [seconds, &running] {
+        Director& director = Director::shared();
+        director.drawFrame(seconds > 0 ? seconds : -1);
+        running = !director.hasEnded();
+    });
+    return running ? JNI_TRUE : JNI_FALSE;
 }
 
-// Touches: a pointer id and screen pixels, origin at the top left.
+// Touches: a pointer id and screen pixels, origin at the top left. They reach the director at the
+// start of the next frame, which maps them onto the design canvas of that moment.
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_touchBegan(JNIEnv*, jclass, jint id,
                                                                              jfloat x, jfloat y) {
-    Director::shared().touchBegan(id, {x, y});
+    atNextFrame("touchBegan", [id, x, y] { Director::shared().touchBegan(id, {x, y}); });
 }
 
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_touchMoved(JNIEnv*, jclass, jint id,
                                                                              jfloat x, jfloat y) {
-    Director::shared().touchMoved(id, {x, y});
+    atNextFrame("touchMoved", [id, x, y] { Director::shared().touchMoved(id, {x, y}); });
 }
 
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_touchEnded(JNIEnv*, jclass, jint id,
                                                                              jfloat x, jfloat y) {
-    Director::shared().touchEnded(id, {x, y});
+    atNextFrame("touchEnded", [id, x, y] { Director::shared().touchEnded(id, {x, y}); });
 }
 
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_touchCancelled(JNIEnv*, jclass, jint id,
                                                                                  jfloat x, jfloat y) {
-    Director::shared().touchCancelled(id, {x, y});
+    atNextFrame("touchCancelled", [id, x, y] { Director::shared().touchCancelled(id, {x, y}); });
 }
 
 // The back key went down.
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_keyBack(JNIEnv*, jclass) {
-    Director::shared().backKey();
+    atNextFrame("keyBack", [] { Director::shared().backKey(); });
 }
 
 // The activity paused and resumed.
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_pause(JNIEnv*, jclass) {
-    Platform::enterBackground();
+    atNextFrame("pause", [] { Platform::enterBackground(); });
 }
 
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_resume(JNIEnv*, jclass) {
-    Platform::enterForeground();
+    atNextFrame("resume", [] { Platform::enterForeground(); });
 }
 
 }  // extern "C"

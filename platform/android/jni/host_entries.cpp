@@ -1,8 +1,10 @@
 // The native methods of the host's classes, exported under their JNI names. They take no arguments
-// but nativeisPad's flag; the host calls them on the drawing thread.
+// but nativeisPad's flag. Any thread may call them: each waits for the start of the next frame, as
+// the engine's input does.
 #include <jni.h>
 
 #include "host/NativeEntries.h"
+#include "host_events.h"
 #include "voice/follow_read_listener.h"
 
 extern "C" {
@@ -10,43 +12,43 @@ extern "C" {
 // com.vantoro.nativetools.AndroidToolsForNative
 JNIEXPORT void JNICALL Java_com_vantoro_nativetools_AndroidToolsForNative_nativePlayMovieEnd(JNIEnv*,
                                                                                              jclass) {
-    nativePlayMovieEnd();
+    atNextFrame("nativePlayMovieEnd", nativePlayMovieEnd);
 }
 
 JNIEXPORT void JNICALL Java_com_vantoro_nativetools_AndroidToolsForNative_nativeCloseApp(JNIEnv*, jclass) {
-    nativeCloseApp();
+    atNextFrame("nativeCloseApp", nativeCloseApp);
 }
 
 JNIEXPORT void JNICALL Java_com_vantoro_nativetools_AndroidToolsForNative_nativeCancleCloseApp(JNIEnv*,
                                                                                                jclass) {
-    nativeCancleCloseApp();
+    atNextFrame("nativeCancleCloseApp", nativeCancleCloseApp);
 }
 
 // com.vantoro.Merrivale.Merrivale
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_Merrivale_nativeCallback(JNIEnv*, jclass) {
-    nativeCallback();
+    atNextFrame("nativeCallback", nativeCallback);
 }
 
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_Merrivale_nativecloseApp(JNIEnv*, jclass) {
-    nativecloseApp();
+    atNextFrame("nativecloseApp", nativecloseApp);
 }
 
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_Merrivale_nativecancleCloseApp(JNIEnv*, jclass) {
-    nativecancleCloseApp();
+    atNextFrame("nativecancleCloseApp", nativecancleCloseApp);
 }
 
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_Merrivale_nativeisPad(JNIEnv*, jclass, jboolean isPad) {
-    nativeisPad(isPad == JNI_TRUE);
+    atNextFrame("nativeisPad", [pad = isPad == JNI_TRUE] { nativeisPad(pad); });
 }
 
 // com.vantoro.Merrivale.RecordManager
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_RecordManager_audioPlayerDidFinishPlaying(JNIEnv*, jclass) {
-    audioPlayerDidFinishPlaying();
+    atNextFrame("audioPlayerDidFinishPlaying", audioPlayerDidFinishPlaying);
 }
 
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_RecordManager_audioRecorderDidFinishRecording(JNIEnv*,
                                                                                                 jclass) {
-    audioRecorderDidFinishRecording();
+    atNextFrame("audioRecorderDidFinishRecording", audioRecorderDidFinishRecording);
 }
 
 }  // extern "C"

@@ -1,9 +1,27 @@
 package com.vantoro.Merrivale;
 
 /**
- * The engine's entry points in libmerrivale.so. Loading this class loads the library. Call every
- * method on the drawing thread (the GL renderer's thread), the same thread that delivers the native
- * methods of the host classes.
+ * The engine's entry points in libmerrivale.so. Loading this class loads the library.
+ *
+ * <p>Threads: every method may be called from any thread.
+ *
+ * <ul>
+ *   <li>{@link #surfaceCreated} and {@link #drawFrame} run at once, on the calling thread, which must
+ *       be the one whose GL context draws (the {@code GLSurfaceView} renderer's thread). {@link
+ *       #setPaths} also runs at once. These three run one at a time: a call waits while another
+ *       runs on a different thread.
+ *   <li>The touches, {@link #keyBack}, {@link #pause} and {@link #resume}, and the native methods of
+ *       the host classes (nativePlayMovieEnd, nativeCallback, nativeCloseApp, ...,
+ *       audioPlayerDidFinishPlaying, audioRecorderDidFinishRecording), return at once: each event is
+ *       queued, and the next {@link #drawFrame} handles the queue at its start, on the drawing thread,
+ *       in the order the calls were made. So a UI thread may deliver touches as they come, without
+ *       {@code queueEvent}. An event takes effect only in a frame: a call made while no frame is
+ *       drawn waits until one is.
+ *   <li>The library calls the host's static methods on the drawing thread, from inside a frame or a
+ *       surface call. A host method must not call {@link #surfaceCreated}, {@link #drawFrame} or
+ *       {@link #setPaths} back on that thread (such a call is logged and ignored); it may call any of
+ *       the queued methods.
+ * </ul>
  */
 public final class MerrivaleEngine {
     static {
@@ -12,19 +30,26 @@ public final class MerrivaleEngine {
 
     private MerrivaleEngine() {}
 
-    /** Before the first surface: where the packaged files were unpacked, and a writable directory. */
+    /**
+     * Before the first surface: where the packaged files were unpacked, and a writable directory. Runs
+     * at once.
+     */
     public static native void setPaths(String resourceRoot, String writableDir);
 
-    /** The drawing surface exists (or changed) with this size in pixels; the first one starts the game. */
+    /**
+     * The drawing surface exists (or changed) with this size in pixels; the first one starts the game.
+     * Runs at once, on the drawing thread.
+     */
     public static native void surfaceCreated(int width, int height);
 
     /**
-     * Runs one frame, {@code seconds} after the previous one (zero or less: 1/60 s). Returns false
-     * once the game has ended: finish the activity and end the process.
+     * Runs one frame, {@code seconds} after the previous one (zero or less: 1/60 s), on the drawing
+     * thread; it starts with the events queued since the last one. Returns false once the game has
+     * ended: finish the activity and end the process.
      */
     public static native boolean drawFrame(float seconds);
 
-    /** Touches: the pointer id and screen pixels, origin at the top left. */
+    /** Touches: the pointer id and screen pixels, origin at the top left. Queued for the next frame. */
     public static native void touchBegan(int id, float x, float y);
 
     public static native void touchMoved(int id, float x, float y);
@@ -33,12 +58,12 @@ public final class MerrivaleEngine {
 
     public static native void touchCancelled(int id, float x, float y);
 
-    /** The back key went down. */
+    /** The back key went down. Queued for the next frame. */
     public static native void keyBack();
 
-    /** The activity paused. */
+    /** The activity paused. Queued for the next frame. */
     public static native void pause();
 
-    /** The activity resumed. */
+    /** The activity resumed. Queued for the next frame. */
     public static native void resume();
 }

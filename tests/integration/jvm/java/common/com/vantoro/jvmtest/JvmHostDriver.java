@@ -11,16 +11,19 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Comparator;
 import java.util.List;
+import java.util.Random;
 import java.util.function.BooleanSupplier;
 import java.util.stream.Stream;
 
 /**
- * Plays the library as an Android host would, on one thread (the drawing thread): the engine's
- * entry points, the host classes' natives, and the host methods the library calls back.
+ * Plays the library as an Android host would: the engine's entry points, the host classes' natives,
+ * and the host methods the library calls back.
  *
- * <p>Usage: JvmHostDriver full|lacking. "full" runs with a host that has every method; "lacking"
- * with one whose activity has neither the exit dialog nor the network question. Each needs its own
- * process: the library launches once per process, and the host classes are fixed by name.
+ * <p>Usage: JvmHostDriver full|lacking|threads. "full" runs with a host that has every method;
+ * "lacking" with one whose activity has neither the exit dialog nor the network question; both call
+ * everything on one thread. "threads" runs the full host with a second thread, as a UI thread, sending
+ * input, lifecycle events and host callbacks while this one draws frames. Each needs its own process:
+ * the library launches once per process, and the host classes are fixed by name.
  */
 public final class JvmHostDriver {
     private static final float FRAME = 1f / 60;
@@ -48,8 +51,10 @@ public final class JvmHostDriver {
                 new JvmHostDriver(1920, 1080).playWithFullHost(writable);
             } else if (host.equals("lacking")) {
                 new JvmHostDriver(1280, 768).playWithLackingHost();
+            } else if (host.equals("threads")) {
+                new JvmHostDriver(1920, 1080).playFromTwoThreads();
             } else {
-                throw new IllegalArgumentException("usage: JvmHostDriver full|lacking");
+                throw new IllegalArgumentException("usage: JvmHostDriver full|lacking|threads");
             }
             System.out.println("PASS " + host);
         } catch (Throwable failure) {
@@ -84,11 +89,13 @@ public final class JvmHostDriver {
                 "pause and resume reach the application");
 
         AndroidToolsForNative.nativePlayMovieEnd();
+        frames(1);
         check(logged("########ANDROIDPlayMovie  removeMoviePlayer"), "nativePlayMovieEnd reaches the movie bridge");
         check(framesUntil(() -> BridgeProbe.runningLayer().equals(HOME), 5), "the home scene runs after the video");
         frames(40);  // the panel springs up
 
         MerrivaleEngine.keyBack();
+        frames(1);
         check(HostLog.last().equals("Q.sendMSG_ColoseAPPDialog()"), "the back key asks the host for its exit dialog");
         AndroidToolsForNative.nativeCancleCloseApp();
         Merrivale.nativecancleCloseApp();
@@ -167,11 +174,13 @@ public final class JvmHostDriver {
         MerrivaleEngine.surfaceCreated(screenWidth, screenHeight);
         check(HostLog.calls().equals(List.of("Q.sendMSG_PlayVedio()")), "launching asks the host for the intro video");
         Merrivale.nativeCallback();
+        frames(1);
         check(logged("--------Merrivale_nativeCallback!!") && BridgeProbe.runningLayer().equals(HOME),
                 "nativeCallback runs a new home scene");
         frames(40);
 
         MerrivaleEngine.keyBack();
+        frames(1);
         check(logged(MISSING), "the back key's missing exit dialog is logged \"" + MISSING + "\"");
         check(HostLog.calls().size() == 1, "and nothing reaches the host");
         frames(5);
@@ -189,6 +198,131 @@ public final class JvmHostDriver {
 
         Merrivale.nativecloseApp();
         check(!MerrivaleEngine.drawFrame(FRAME), "nativecloseApp ends the director");
+    }
+
+    // A UI thread sends what a device's UI thread delivers while this thread draws: each event takes
+    // effect at the start of a frame, in the order it was sent, and none is lost.
+    private void playFromTwoThreads() throws InterruptedException {
+        MerrivaleEngine.surfaceCreated(screenWidth, screenHeight);
+        whileDrawing(AndroidToolsForNative::nativePlayMovieEnd);
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals(HOME), 5), "the video's end from the UI thread runs the home scene");
+        frames(40);
+
+        MerrivaleEngine.keyBack();
+        MerrivaleEngine.pause();
+        check(HostLog.count("Q.sendMSG_ColoseAPPDialog()") == 0 && !logged("##applicationDidEnterBackground"),
+                "an event sent between frames waits for the next frame");
+        frames(1);
+        check(HostLog.last().equals("Q.sendMSG_ColoseAPPDialog()") && logged("##applicationDidEnterBackground"),
+                "and takes effect at its start");
+        MerrivaleEngine.resume();
+        AndroidToolsForNative.nativeCancleCloseApp();
+        frames(1);
+
+        CarelessHost.callBackOnDialog = true;
+        MerrivaleEngine.keyBack();
+        frames(1);
+        CarelessHost.callBackOnDialog = false;
+        AndroidToolsForNative.nativeCancleCloseApp();
+        frames(1);
+        check(logged("drawFrame was called from inside the engine's own call to the host: ignored")
+                        && logged("surfaceCreated was called from inside the engine's own call to the host: ignored"),
+                "a host method that calls the frame or the surface from inside a frame is refused, not left waiting for itself");
+
+        float[] park = panelButton(103);
+        whileDrawing(() -> {
+            MerrivaleEngine.touchBegan(1, park[0], park[1]);
+            MerrivaleEngine.touchMoved(1, park[0] + 3, park[1] - 3);
+            MerrivaleEngine.touchEnded(1, park[0] + 3, park[1] - 3);
+        });
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKLoading"), 10) && logged("clicked tag:103 ,"),
+                "a tap sent from the UI thread presses the button");
+        frames(30);
+
+        int[] pauses = {0};
+        whileDrawing(() -> sendRandomEvents(20000, pauses));
+        frames(2);
+        log.addAll(Arrays.asList(BridgeProbe.takeLog()));
+        List<String> lifecycle = new ArrayList<>();
+        for (String line : log) {
+            if (line.equals("##applicationDidEnterBackground") || line.equals("##applicationWillEnterForeground")) {
+                lifecycle.add(line);
+            }
+        }
+        boolean alternating = lifecycle.size() == 2 * (pauses[0] + 1);
+        for (int i = 0; alternating && i < lifecycle.size(); i++) {
+            alternating = lifecycle.get(i).equals(i % 2 == 0 ? "##applicationDidEnterBackground" : "##applicationWillEnterForeground");
+        }
+        check(pauses[0] > 0 && alternating, "every one of " + pauses[0] + " pauses and resumes sent among 20000 events"
+                + " from the UI thread arrived, in order");
+
+        for (int i = 0; i < 70000; i++) MerrivaleEngine.touchMoved(9, 1, 1);
+        frames(1);
+        check(loggedPart("host events: the queue is full"), "a host that floods the queue between frames is told, and the frame goes on");
+
+        whileDrawing(AndroidToolsForNative::nativeCloseApp);
+        check(!MerrivaleEngine.drawFrame(FRAME), "nativeCloseApp from the UI thread ends the director");
+    }
+
+    // Touches anywhere on the screen with four pointers, the back key, the host table's callbacks and
+    // pauses each followed by its resume, in a random order, now and then giving the drawing thread a
+    // moment. `pauses[0]` counts the pauses sent.
+    private void sendRandomEvents(int count, int[] pauses) {
+        Random random = new Random(11);
+        for (int i = 0; i < count; i++) {
+            int id = random.nextInt(4);
+            float x = random.nextFloat() * screenWidth;
+            float y = random.nextFloat() * screenHeight;
+            switch (random.nextInt(12)) {
+                case 0, 1, 2 -> MerrivaleEngine.touchBegan(id, x, y);
+                case 3, 4, 5 -> MerrivaleEngine.touchMoved(id, x, y);
+                case 6, 7 -> MerrivaleEngine.touchEnded(id, x, y);
+                case 8 -> MerrivaleEngine.touchCancelled(id, x, y);
+                case 9 -> {
+                    MerrivaleEngine.pause();
+                    MerrivaleEngine.resume();
+                    pauses[0]++;
+                }
+                case 10 -> MerrivaleEngine.keyBack();
+                default -> {
+                    switch (random.nextInt(6)) {
+                        case 0 -> AndroidToolsForNative.nativeCancleCloseApp();
+                        case 1 -> Merrivale.nativecancleCloseApp();
+                        case 2 -> Merrivale.nativeisPad(random.nextBoolean());
+                        case 3 -> RecordManager.audioPlayerDidFinishPlaying();
+                        case 4 -> RecordManager.audioRecorderDidFinishRecording();
+                        default -> Merrivale.nativeCallback();
+                    }
+                }
+            }
+            if (i % 64 == 0) sleepBriefly();
+        }
+    }
+
+    private static void sleepBriefly() {
+        try {
+            Thread.sleep(1);
+        } catch (InterruptedException interrupted) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    // Runs `uiWork` on a second thread while this one draws frames, until it is done; its failure is this one's.
+    private void whileDrawing(Runnable uiWork) throws InterruptedException {
+        Throwable[] failure = {null};
+        Thread ui = new Thread(() -> {
+            try {
+                uiWork.run();
+            } catch (Throwable thrown) {
+                failure[0] = thrown;
+            }
+        }, "ui");
+        ui.start();
+        while (ui.isAlive()) {
+            if (!MerrivaleEngine.drawFrame(FRAME)) break;
+        }
+        ui.join();
+        if (failure[0] != null) throw new AssertionError("the UI thread failed", failure[0]);
     }
 
     // The centre of a home panel button in screen pixels (origin at the top left).

@@ -1,5 +1,6 @@
 package com.vantoro.Merrivale;
 
+import com.vantoro.jvmtest.CarelessHost;
 import com.vantoro.jvmtest.HostLog;
 
 /** The test host's activity with every method the library calls on it; online. */
@@ -8,6 +9,10 @@ public final class QuibboGameActivity {
 
     public static void sendMSG_ColoseAPPDialog() {
         HostLog.record("Q", "sendMSG_ColoseAPPDialog");
+        if (CarelessHost.callBackOnDialog) {
+            MerrivaleEngine.drawFrame(0);
+            MerrivaleEngine.surfaceCreated(640, 480);
+        }
     }
 
     public static void sendMSG_PlayVedio() {
