@@ -456,10 +456,17 @@ void SCSeesaw::playUpdownAudio() {
     AudioPlayer::shared().playEffect("s83sitdown.wav");
 }
 
+// One finger at a time: a second one would take the character over from the first and leave the first
+// one's dragged picture hanging in the air for good.
+bool SCSeesaw::touchBegan(Touch* touch) {
+    if (fingerDown_) return false;
+    fingerDown_ = touchDown(convertToNodeSpace(touch->location()));
+    return fingerDown_;
+}
+
 // A finger on a seated character may become a tap or a lift; one on a standing character lifts it at
 // once; one on the empty board makes the seesaw say its name.
-bool SCSeesaw::touchBegan(Touch* touch) {
-    Point p = convertToNodeSpace(touch->location());
+bool SCSeesaw::touchDown(Point p) {
     tapPending_ = true;
     maySayWeight_ = true;
     seatingChanged_ = false;
@@ -513,6 +520,7 @@ void SCSeesaw::touchMoved(Touch* touch) {
 // The finger lets go: a tapped character says its line, a dragged one sits down, goes back to its
 // seat or to the ground, and the seesaw weighs the change.
 void SCSeesaw::touchEnded(Touch* touch) {
+    fingerDown_ = false;
     Point end = convertToNodeSpace(touch->location());
     if (tapPending_ && maySayWeight_) sayTappedLine(end);
     if (dragSprite_) dropDragged(end);

@@ -38,7 +38,11 @@ public:
     void removeBrand(engine::Node* node, std::intptr_t kind);
     void notPlaySound() { lineSpeaking_ = false; }
     void openTouch() { setTouchEnabled(true); }
-    void closeTouch() { setTouchEnabled(false); }
+    // Switching touches off ends the finger's touch for the layer: its end will not come.
+    void closeTouch() {
+        setTouchEnabled(false);
+        fingerDown_ = false;
+    }
     void playUpdownAudio();
     // Back to the park map through the loader.
     void backMainSence(engine::MenuItem* item);
@@ -59,6 +63,7 @@ private:
     enum class Side { Left, Right };
     static Side sideOf(float x);
     bool rightDown() const;
+    bool touchDown(engine::Point p);
     engine::Sprite* seatOf(int no) const;
     void backToGround(int no);
     void sayTappedLine(engine::Point end);
@@ -71,6 +76,7 @@ private:
 
     int draggedIndex_ = 0;
     engine::Node* dragSprite_ = nullptr;
+    bool fingerDown_ = false;
     engine::Point touchStart_;
     float pickupX_ = 0;
     bool tapPending_ = true;

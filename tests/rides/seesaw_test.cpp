@@ -771,6 +771,31 @@ TEST_F(Seesaw, AFlickOffASeatedCharacterLeavesTheWeighingWorking) {
     EXPECT_EQ(play.played("s83dogletsgoon.mp3"), 1);
 }
 
+// A second finger while one drags a character changes nothing: neither another character nor the board
+// answers it, and the first finger's character still lands.
+TEST_F(Seesaw, ASecondFingerIsIgnoredWhileTheFirstDrags) {
+    stage.down(kStanding[kCat], 1);
+    stage.move({700, 420}, 1);
+    int effects = static_cast<int>(stage.effectsPlayed().size());
+    stage.down(kStanding[kDog], 2);
+    stage.move({300, 450}, 2);
+    stage.up({300, 450}, 2);
+    stage.down({484, 379}, 2);
+    stage.up({484, 379}, 2);
+    stage.frames(2);
+    EXPECT_EQ(static_cast<int>(stage.effectsPlayed().size()), effects) << "no lift, no seesaw's name";
+    EXPECT_TRUE(play.standing(kDog)->isVisible());
+    EXPECT_FALSE(ride()->getChildByTag(202)->isVisible());
+    EXPECT_TRUE(ride()->isTouchEnabled());
+    stage.move({760, 470}, 1);
+    stage.up({760, 470}, 1);
+    ASSERT_NE(play.seat(kCat), nullptr);
+    EXPECT_FALSE(ride()->getChildByTag(201)->isVisible());
+    play.settle();
+    play.run(sitLeft(kDog));
+    EXPECT_NE(play.seat(kDog), nullptr) << "the next finger is followed again";
+}
+
 TEST_F(Seesaw, WhenTheLastCharacterLeavesNothingMovesAndTouchesComeBackAtOnce) {
     play.run(sitRight(kCat));
     play.run({off(kCat)});
