@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -661,6 +662,20 @@ TEST(SeesawRefusals, ACharacterWithNoRoomGoesBackToTheGround) {
     EXPECT_NE(play.seat(kElephant), nullptr);
 }
 
+TEST(SeesawRefusals, TheElephantsSideTakesSmallOnesAgainOnceItHasLeft) {
+    for (bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        RideStage stage;
+        stage.start(SCSeesaw::scene());
+        Player play(stage);
+        play.run({left ? sitLeft(kElephant) : sitRight(kElephant), off(kElephant)});
+        ASSERT_EQ(play.seat(kElephant), nullptr);
+        EXPECT_EQ(play.seesaw()->leftWeight() + play.seesaw()->rightWeight(), 0);
+        play.run(left ? sitLeft(kCat) : sitRight(kCat));
+        EXPECT_NE(play.seat(kCat), nullptr);
+    }
+}
+
 // Tapping a seated character: who says what, and which way the bubble points.
 TEST(SeesawLines, ATappedCharacterSaysItIsLightOrHeavyOrLetsGoOn) {
     struct Case {
@@ -804,6 +819,63 @@ TEST_F(Seesaw, WhenTheLastCharacterLeavesNothingMovesAndTouchesComeBackAtOnce) {
     EXPECT_TRUE(play.rightDown());
     EXPECT_EQ(ride()->rightWeight(), 0);
     EXPECT_EQ(ride()->rightCount(), 0);
+}
+
+// Long random play keeps the books straight: every character is either on the ground or on a seat, the
+// side weights and counts are those of the seat pictures on each side, the elephant has its side to
+// itself, and the seesaw rests at one of its two tilts.
+TEST(SeesawPlay, RandomPlayKeepsTheSeatsWeightsAndCountsTrue) {
+    RideStage stage;
+    stage.start(SCSeesaw::scene());
+    Player play(stage);
+    std::mt19937 random(7);
+    auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int step = 0; step < 400; ++step) {
+        int no = below(5) + 1;
+        bool seated = play.seat(no) != nullptr;
+        switch (below(4)) {
+            case 0:
+            case 1:
+                if (!seated) play.run(below(2) ? sitLeft(no) : sitRight(no));
+                break;
+            case 2:
+                if (seated) play.run(below(2) ? off(no) : back(no));
+                break;
+            default:
+                if (seated)
+                    play.run(tapWithoutWaiting(no));
+                else
+                    stage.tap({484, 379});
+                play.settle();
+                break;
+        }
+        SCOPED_TRACE(step);
+        SCSeesaw* seesaw = play.seesaw();
+        int weights[2] = {0, 0}, counts[2] = {0, 0};
+        bool elephantSide[2] = {false, false};
+        for (int who = 1; who <= 5; ++who) {
+            Node* seat = play.seat(who);
+            EXPECT_NE(seat != nullptr, play.standing(who)->isVisible()) << "character " << who;
+            EXPECT_FALSE(seesaw->getChildByTag(200 + who)->isVisible());
+            if (!seat) continue;
+            int side = seat->position().x < 484 ? 0 : 1;
+            weights[side] += who;
+            if (who == kElephant)
+                elephantSide[side] = true;
+            else
+                ++counts[side];
+        }
+        ASSERT_EQ(seesaw->leftWeight(), weights[0]);
+        ASSERT_EQ(seesaw->rightWeight(), weights[1]);
+        ASSERT_EQ(seesaw->leftCount(), counts[0]);
+        ASSERT_EQ(seesaw->rightCount(), counts[1]);
+        ASSERT_EQ(static_cast<int>(seesaw->leftSeats().size()), counts[0]);
+        ASSERT_EQ(static_cast<int>(seesaw->rightSeats().size()), counts[1]);
+        for (int side = 0; side < 2; ++side) EXPECT_FALSE(elephantSide[side] && counts[side] > 0);
+        EXPECT_LE(seesaw->seatedCount(), 4);
+        EXPECT_NEAR(std::fabs(seesaw->board()->rotation()), 9, 0.01);
+    }
+    EXPECT_TRUE(stage.missing().empty());
 }
 
 TEST(SeesawBack, TheBackButtonAndTheBackKeyGoToTheParkMapThroughTheLoader) {
