@@ -195,6 +195,30 @@ TEST(SeesawBuilding, EveryCharacterStandsWithItsShadowAndHasItsDraggedAndSeatPic
     player_sex = 0;
 }
 
+// The art fits the scene's fixed points: no standing picture reaches another character's standing
+// point, a small seat picture is no wider than the narrowest gap between seats (60), and the board is
+// as long as the elephant's seat arithmetic takes it to be.
+TEST(SeesawArt, PicturesFitTheStandingPointsTheSeatsAndTheBoard) {
+    for (int sex : {0, 1}) {
+        SCOPED_TRACE(sex);
+        player_sex = sex;
+        RideStage stage;
+        stage.start(SCSeesaw::scene());
+        SCSeesaw* seesaw = stage.layer<SCSeesaw>();
+        for (int no = 1; no <= 5; ++no) {
+            engine::Rect box = seesaw->getChildByTag(no)->boundingBox();
+            for (int other = 1; other <= 5; ++other)
+                if (other != no)
+                    EXPECT_FALSE(box.containsPoint(kStanding[other])) << no << " reaches " << other;
+            seesaw->createSitSprite(no, false, false);
+            if (no != kElephant) EXPECT_LE(seesaw->getChildByTag(300 + no)->contentSize().width, 60) << no;
+        }
+        EXPECT_FLOAT_EQ(seesaw->board()->contentSize().width, 775);
+        EXPECT_TRUE(stage.missing().empty());
+    }
+    player_sex = 0;
+}
+
 TEST_F(Seesaw, TheCharactersBreatheTheRightEndIsDownAndTheSoundsArePreloaded) {
     // Breathing: frames 1, 2, 3, 2 at the character's delay.
     std::vector<std::string> seen;
