@@ -2,8 +2,11 @@
 JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RELEASE_DIR := build/release
+FUZZ_DIR := build/fuzz
+FUZZ_TARGETS ?= wav_reader plist sprite_frames layout particles image
+FUZZ_TIME ?= 600
 
-.PHONY: play test monkey bench deps format clean
+.PHONY: play test monkey bench fuzz deps format clean
 
 deps:
 	scripts/install-deps
@@ -33,6 +36,19 @@ bench: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERRIVALE_BENCH=ON -DMERRIVALE_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	for b in $(RELEASE_DIR)/bench/bench_*; do $$b; done
+
+# Each libFuzzer target in turn for FUZZ_TIME seconds, from its seeds in fuzz/seeds/<target>; the
+# corpus grows in build/fuzz/corpus/<target>, and a crash is saved in build/fuzz/findings/<target>/.
+fuzz:
+	scripts/install-deps clang libclang-rt-14-dev
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DFUZZ=ON -DMERRIVALE_TESTS=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	for t in $(FUZZ_TARGETS); do \
+	  case $$t in wav_reader) dict=wav;; image) dict=image;; *) dict=plist;; esac; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/findings/$$t; \
+	  $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=65536 -malloc_limit_mb=512 -timeout=20 -dict=fuzz/$$dict.dict \
+	    -artifact_prefix=$(FUZZ_DIR)/findings/$$t/ $(FUZZ_DIR)/corpus/$$t fuzz/seeds/$$t || exit 1; \
+	done
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

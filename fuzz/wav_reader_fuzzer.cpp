@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the WAV reader as a file and reads every sample in each of its three
 // forms; then writes the same bytes, taken as floats, through the writer's clamping conversions.
-// Run: build/fuzz/fuzz/fuzz_wav_reader -dict=fuzz/wav.dict CORPUS_DIR fuzz/seeds/wav
+// Run: build/fuzz/fuzz/fuzz_wav_reader -dict=fuzz/wav.dict CORPUS_DIR fuzz/seeds/wav_reader
 #include <unistd.h>
 
 #include <cstdint>

@@ -12,8 +12,21 @@ struct DecodedImage {
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
 };
 
-// Decodes PNG or JPEG bytes to 8-bit RGBA. False, with the reason in `error`, when the bytes are
-// not such an image. Safe on any thread.
-bool decodeImage(const std::vector<std::uint8_t>& bytes, DecodedImage& out, std::string& error);
+// The largest picture decoded: the largest texture a GLES 2 device is sure to hold on a side, and
+// 16 million pixels in all. A picture over either is refused from its header, before any of its
+// pixels is allocated.
+constexpr std::uint32_t kMaxImageSide = 4096;
+constexpr std::uint64_t kMaxImagePixels = 16'000'000;
+
+enum class ImageResult {
+    decoded,
+    tooLarge,    // the header claims more than the limits above
+    unreadable,  // not a PNG or JPEG image, or a damaged one
+};
+
+// Decodes PNG (libpng) or JPEG (libjpeg-turbo) bytes to 8-bit RGBA. Anything but `decoded` leaves
+// `out` as it was and puts the reason in `error`. Damaged data, a truncated file included, is a
+// failure rather than a partly grey picture. Safe on any thread.
+ImageResult decodeImage(const std::vector<std::uint8_t>& bytes, DecodedImage& out, std::string& error);
 
 }  // namespace engine

@@ -18,8 +18,11 @@ void setMissingAssetHook(MissingAssetHook newHook) {
     hook() = std::move(newHook);
 }
 
-void reportMissingAsset(const char* kind, const std::string& name) {
-    log("missing %s: %s", kind, name.c_str());
+void reportMissingAsset(const char* kind, const std::string& name, const std::string& reason) {
+    if (reason.empty())
+        log("missing %s: %s", kind, name.c_str());
+    else
+        log("missing %s: %s (%s)", kind, name.c_str(), reason.c_str());
     if (hook()) hook()(kind, name);
 }
 

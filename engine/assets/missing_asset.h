@@ -10,7 +10,8 @@ namespace engine {
 using MissingAssetHook = std::function<void(const char* kind, const std::string& name)>;
 void setMissingAssetHook(MissingAssetHook hook);
 
-// Logs one line "missing <kind>: <name>" and tells the hook. Called on the drawing thread.
-void reportMissingAsset(const char* kind, const std::string& name);
+// Logs one line "missing <kind>: <name>", with " (<reason>)" after it when a reason is given, and
+// tells the hook. Called on the drawing thread.
+void reportMissingAsset(const char* kind, const std::string& name, const std::string& reason = {});
 
 }  // namespace engine

@@ -20,7 +20,7 @@ namespace {
 // What the loading thread found for one file.
 struct LoadResult {
     bool found = false;
-    bool decoded = false;
+    ImageResult decoded = ImageResult::unreadable;
     DecodedImage image;
     std::string error;
 };
@@ -33,9 +33,12 @@ LoadResult loadImage(const std::string& path) {
     return result;
 }
 
-// One log line for a file that could not become a texture; `name` is the name asked for.
+// One log line for a file that could not become a texture; `name` is the name asked for. A picture
+// refused for its size counts as missing, so the scene goes on without it and the event log shows it.
 void reportFailure(const std::string& name, const std::string& path, const LoadResult& result) {
-    if (result.found) {
+    if (result.decoded == ImageResult::tooLarge) {
+        reportMissingAsset("file", name, result.error);
+    } else if (result.found) {
         log("cannot decode image %s: %s", path.c_str(), result.error.c_str());
     } else if (FileUtils::shared().isFileExist(path)) {
         log("cannot read image %s", path.c_str());
@@ -119,7 +122,7 @@ struct TextureCache::Impl {
         auto cached = textures.find(path);
         if (cached != textures.end()) {
             texture = cached->second;
-        } else if (result.decoded) {
+        } else if (result.decoded == ImageResult::decoded) {
             texture = insert(path, std::move(result.image));
         } else {
             reportFailure(request.name, path, result);
@@ -163,7 +166,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     std::string path = FileUtils::shared().fullPathForFilename(file);
     if (Texture* cached = textureForKey(path)) return cached;
     LoadResult result = loadImage(path);
-    if (!result.decoded) {
+    if (result.decoded != ImageResult::decoded) {
         reportFailure(file, path, result);
         return nullptr;
     }

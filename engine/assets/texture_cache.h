@@ -14,8 +14,8 @@ class TextureCache {
 public:
     static TextureCache& shared();
 
-    // Loads and caches an image at once; null (after one log line) when the file is missing or is
-    // not a PNG or JPEG image.
+    // Loads and caches an image at once; null (after one log line) when the file is missing, is not
+    // a PNG or JPEG image, or is larger than the decoder takes (then reported as a missing file).
     Texture* addImage(const std::string& file);
     // When the image is cached the callback runs at once, inside this call. Otherwise it is read and
     // decoded on the cache's loading thread and the callback runs on the drawing thread, from the

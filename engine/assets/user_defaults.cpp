@@ -33,7 +33,17 @@ std::string serialise(const std::map<std::string, std::string>& values) {
     }
     std::ostringstream out;
     document.save(out, "  ");
-    return out.str();
+    // A reader turns every line end ("\r\n" or a lone "\r") into "\n", as XML requires, so a
+    // carriage return in a key or value is written as a character reference, which reads back as
+    // itself. The writer puts no "\r" of its own in the document.
+    std::string xml;
+    for (char c : out.str()) {
+        if (c == '\r')
+            xml += "&#13;";
+        else
+            xml += c;
+    }
+    return xml;
 }
 
 bool writeAll(int fd, const std::string& data) {

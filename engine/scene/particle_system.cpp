@@ -43,6 +43,16 @@ Color4F varyColor(const Color4F& c, const Color4F& variance) {
 constexpr float kSameSize = -1;
 constexpr int kGravityMode = 0;
 
+// A size read from the description, capped at kMaxSize either way.
+float readSize(const PlistValue& d, const char* key, const std::string& file) {
+    float value = d[key].floatValue();
+    constexpr float kMaxSize = ParticleSystem::kMaxSize;
+    if (std::fabs(value) <= kMaxSize) return value;
+    log("particle file %s: %s %g is capped at %g", file.c_str(), key, static_cast<double>(value),
+        static_cast<double>(kMaxSize));
+    return std::copysign(kMaxSize, value);
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
@@ -74,6 +84,10 @@ bool ParticleSystem::load(const std::string& file) {
             d["emitterType"].intValue());
 
     maxParticles_ = d["maxParticles"].intValue();
+    if (maxParticles_ > kMaxParticles) {
+        log("particle file %s: maxParticles %d is capped at %d", file.c_str(), maxParticles_, kMaxParticles);
+        maxParticles_ = kMaxParticles;
+    }
     duration_ = d["duration"].floatValue();
     life_ = std::max(0.0f, d["particleLifespan"].floatValue());
     lifeVariance_ = d["particleLifespanVariance"].floatValue();
@@ -83,15 +97,16 @@ bool ParticleSystem::load(const std::string& file) {
     speed_ = d["speed"].floatValue();
     speedVariance_ = d["speedVariance"].floatValue();
     gravity_ = {d["gravityx"].floatValue(), d["gravityy"].floatValue()};
-    sourceVariance_ = {d["sourcePositionVariancex"].floatValue(), d["sourcePositionVariancey"].floatValue()};
+    sourceVariance_ = {readSize(d, "sourcePositionVariancex", file),
+                       readSize(d, "sourcePositionVariancey", file)};
     radialAccel_ = d["radialAcceleration"].floatValue();
     radialAccelVariance_ = d["radialAccelVariance"].floatValue();
     tangentialAccel_ = d["tangentialAcceleration"].floatValue();
     tangentialAccelVariance_ = d["tangentialAccelVariance"].floatValue();
-    startSize_ = d["startParticleSize"].floatValue();
-    startSizeVariance_ = d["startParticleSizeVariance"].floatValue();
-    finishSize_ = d["finishParticleSize"].floatValue();
-    finishSizeVariance_ = d["finishParticleSizeVariance"].floatValue();
+    startSize_ = readSize(d, "startParticleSize", file);
+    startSizeVariance_ = readSize(d, "startParticleSizeVariance", file);
+    finishSize_ = readSize(d, "finishParticleSize", file);
+    finishSizeVariance_ = readSize(d, "finishParticleSizeVariance", file);
     startSpin_ = d["rotationStart"].floatValue();
     startSpinVariance_ = d["rotationStartVariance"].floatValue();
     finishSpin_ = d["rotationEnd"].floatValue();

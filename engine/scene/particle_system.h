@@ -47,6 +47,12 @@ public:
         float timeToLive = 0;
     };
 
+    // The most a description may ask for: the particles it keeps (the memory the system reserves)
+    // and the sizes it gives (particle sizes and the emitter's area), in points, well past any
+    // screen. Larger values are capped with a log line.
+    static constexpr int kMaxParticles = 4000;
+    static constexpr float kMaxSize = 4096;
+
     // Reads the description from a property-list file (a resource name or an absolute path).
     static ParticleSystem* create(const std::string& file);
     ParticleSystem();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/core/director.h"
 #include "engine/scene/sprite.h"
@@ -74,7 +76,9 @@ TEST(HomeButtons, EachActivityButtonReachesTheLoaderWithItsSceneValue) {
         fresh.tap(centre);
         fresh.frames(3);
         EXPECT_TRUE(fresh.logged("clicked tag:" + std::to_string(c.tag) + " ,"));
-        EXPECT_EQ(fresh.effectsPlayed().back(), "pubBtnClickAudio.mp3");
+        // The click; the scene the loader builds may play its own sound after it.
+        std::vector<std::string> played = fresh.effectsPlayed();
+        EXPECT_NE(std::find(played.begin(), played.end(), "pubBtnClickAudio.mp3"), played.end());
         std::string unavailable =
             "SKLoading: scene " + std::to_string(c.value) + " is not available in this build";
         if (SKLoading::canBuild(c.value)) {

@@ -64,7 +64,8 @@ engine::DecodedImage decode(const fs::path& path) {
     std::string bytes = voicetest::readFile(path.string());
     engine::DecodedImage image;
     std::string error;
-    EXPECT_TRUE(engine::decodeImage({bytes.begin(), bytes.end()}, image, error)) << path << ": " << error;
+    EXPECT_EQ(engine::decodeImage({bytes.begin(), bytes.end()}, image, error), engine::ImageResult::decoded)
+        << path << ": " << error;
     return image;
 }
 

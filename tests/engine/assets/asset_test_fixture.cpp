@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "engine/assets/file_utils.h"
@@ -15,6 +16,30 @@
 
 namespace engine::testing {
 namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> imageFixture(const std::string& name) {
+    std::ifstream in(std::string(MERRIVALE_SOURCE_DIR) + "/tests/fixtures/images/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t jpegMarker(const std::vector<std::uint8_t>& jpeg, std::uint8_t code) {
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xff && jpeg[i + 1] == code) return i;
+    ADD_FAILURE() << "no JPEG marker " << int(code);
+    return 0;
+}
+
+std::vector<std::uint8_t> jpegClaiming(std::vector<std::uint8_t> jpeg, std::uint16_t width,
+                                       std::uint16_t height) {
+    std::size_t frame = jpegMarker(jpeg, 0xc0);  // marker, length, precision, height, width
+    if (frame + 9 > jpeg.size()) return jpeg;
+    jpeg[frame + 5] = static_cast<std::uint8_t>(height >> 8);
+    jpeg[frame + 6] = static_cast<std::uint8_t>(height);
+    jpeg[frame + 7] = static_cast<std::uint8_t>(width >> 8);
+    jpeg[frame + 8] = static_cast<std::uint8_t>(width);
+    return jpeg;
+}
 
 void AssetTest::SetUp() {
     std::string pattern = (fs::temp_directory_path() / "merrivale-assets-XXXXXX").string();

@@ -11,6 +11,14 @@
 
 namespace engine::testing {
 
+// A committed picture of tests/fixtures/images.
+std::vector<std::uint8_t> imageFixture(const std::string& name);
+// The offset of the first marker (0xff, code) of a JPEG; a test failure when it has none.
+std::size_t jpegMarker(const std::vector<std::uint8_t>& jpeg, std::uint8_t code);
+// A baseline JPEG with its frame header changed to claim another size.
+std::vector<std::uint8_t> jpegClaiming(std::vector<std::uint8_t> jpeg, std::uint16_t width,
+                                       std::uint16_t height);
+
 // Each test gets a fresh temporary folder holding the resources root ("res/") and the writable
 // directory ("writable/"), empty caches, and a record of log lines and missing-asset reports.
 class AssetTest : public ::testing::Test {

@@ -63,6 +63,30 @@ TEST_F(TextureCacheTest, MissingOrUndecodableFileGivesNullAndOneLine) {
     EXPECT_EQ(missing_[0], std::make_pair(std::string("file"), std::string("absent.png")));
 }
 
+TEST_F(TextureCacheTest, PictureOverTheSizeLimitIsAMissingFileWithOneLine) {
+    std::vector<std::uint8_t> bomb =
+        testing::jpegClaiming(testing::imageFixture("solid-grey.jpg"), 23000, 23000);
+    writeResource("bomb.jpg", std::string(bomb.begin(), bomb.end()));
+    writeResource("feed/bomb.jpg", std::string(bomb.begin(), bomb.end()));
+    TextureCache& cache = TextureCache::shared();
+
+    EXPECT_EQ(cache.addImage("bomb.jpg"), nullptr);
+    std::vector<Texture*> delivered;
+    cache.addImageAsync("feed/bomb.jpg", [&](Texture* texture) { delivered.push_back(texture); });
+    ASSERT_TRUE(drainUntil([&] { return !delivered.empty(); }));
+    completionQueue().drain();
+
+    EXPECT_EQ(delivered, std::vector<Texture*>{nullptr}) << "the scene goes on without it";
+    EXPECT_EQ(cache.textureForKey("bomb.jpg"), nullptr);
+    using Missing = std::pair<std::string, std::string>;
+    EXPECT_EQ(missing_, (std::vector<Missing>{{"file", "bomb.jpg"}, {"file", "feed/bomb.jpg"}}));
+    ASSERT_EQ(logLines_.size(), 2u);
+    for (const std::string& line : logLines_) {
+        EXPECT_EQ(line.rfind("missing file: ", 0), 0u) << line;
+        EXPECT_NE(line.find("23000 x 23000"), std::string::npos) << line;
+    }
+}
+
 TEST_F(TextureCacheTest, AsyncRequestForACachedTextureCallsBackInsideTheCall) {
     writePng("s81bg.png", 8, 8);
     TextureCache& cache = TextureCache::shared();

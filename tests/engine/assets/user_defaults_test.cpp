@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "asset_test_fixture.h"
 #include "engine/assets/file_utils.h"
@@ -53,6 +54,30 @@ TEST_F(UserDefaultsTest, FlushedValuesSurviveAReloadAndUnflushedOnesDoNot) {
     EXPECT_EQ(defaults.getString("odd", ""), "<tag> & \"quotes\" ");
     EXPECT_FALSE(defaults.getBool("unsaved", false));
     EXPECT_FALSE(fs::exists(writable_ + "UserDefault.xml.tmp"));
+}
+
+TEST_F(UserDefaultsTest, EveryTextReadsBackByteForByte) {
+    const std::vector<std::string> texts = {
+        "cr\rlf\r\nend",
+        "\r",
+        "\r\n\r\n",
+        "\n\n",
+        "tab\there\t",
+        "  spaced  ",
+        " ",
+        "a&b<c>]]>",
+        "\x01\x1f control",
+        "caf\xc3\xa9 \xe4\xb9\x90",
+    };
+    for (std::size_t i = 0; i < texts.size(); ++i) defaults.setString("text" + std::to_string(i), texts[i]);
+    defaults.setString("key\rwith\r\nbreaks", "x");
+    ASSERT_TRUE(defaults.flush());
+
+    defaults.reload();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(defaults.getString("text" + std::to_string(i), "absent"), texts[i]) << "text" << i;
+    EXPECT_EQ(defaults.getString("key\rwith\r\nbreaks", "absent"), "x");
+    EXPECT_TRUE(logLines_.empty());
 }
 
 TEST_F(UserDefaultsTest, StoredTextsReadAsBooleansByTheTextRule) {

@@ -193,6 +193,29 @@ TEST_F(HttpClientTest, FailedTransfersAreAnsweredWithErrorTextAndLogged) {
     }
 }
 
+TEST(HttpRequestTimeouts, ATimeoutThatIsNotPositiveKeepsTheDefault) {
+    const HttpRequest defaults;
+    struct Case {
+        std::chrono::milliseconds connect, total, expectedConnect, expectedTotal;
+    };
+    const Case cases[] = {
+        {-1ms, -1ms, defaults.connectTimeout(), defaults.totalTimeout()},
+        {0ms, -60000ms, defaults.connectTimeout(), defaults.totalTimeout()},
+        {250ms, -5ms, 250ms, defaults.totalTimeout()},
+        {-5ms, 1ms, defaults.connectTimeout(), 1ms},
+        {2000ms, 90000ms, 2000ms, 90000ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.connect.count()) + " / " + std::to_string(c.total.count()));
+        HttpRequest request;
+        request.setTimeouts(c.connect, c.total);
+        EXPECT_EQ(request.connectTimeout(), c.expectedConnect);
+        EXPECT_EQ(request.totalTimeout(), c.expectedTotal);
+    }
+    EXPECT_GT(defaults.connectTimeout().count(), 0);
+    EXPECT_GT(defaults.totalTimeout().count(), 0);
+}
+
 TEST_F(HttpClientTest, CallbackRunsOnlyWhenTheDrawingThreadDrains) {
     std::thread sender([&] { HttpClient::shared().send(request(Method::Get, server_.url("/echo")).get()); });
     sender.join();

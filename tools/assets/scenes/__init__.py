@@ -1,6 +1,7 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
-from . import balloon, bumper_car, buy_ticket, goal, home, loader, park_map, public, seesaw, take_photo, trojan
+from . import ads, balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, trojan
+from . import seesaw, unit, win
 
 SCENES = {
     "public": public.ASSETS,
@@ -13,5 +14,9 @@ SCENES = {
     "balloon": balloon.ASSETS,
     "bumper_car": bumper_car.ASSETS,
     "trojan": trojan.ASSETS,
+    "follow_read": follow_read.ASSETS,
+    "ads": ads.ASSETS,
+    "win": win.ASSETS,
+    "unit": unit.ASSETS,
     "seesaw": seesaw.ASSETS,
 }

@@ -531,6 +531,7 @@ VOICES = {
     "croc": dict(voice="en-us+m2", speed=120, pitch=30),
     "ele": dict(voice="en-us+m1", speed=110, pitch=15),
 }
+# The child's go-on line, "publetsseesaw.wav", is also one of the follow-read's words and made with them.
 LINES = [  # file, speaker, text
     ("s83catlight.mp3", "cat", "I'm light!"),
     ("s83catweight.mp3", "cat", "I'm heavy!"),
@@ -540,7 +541,6 @@ LINES = [  # file, speaker, text
     ("s83dogletsgoon.mp3", "dog", "Let's seesaw!"),
     ("pubimlight.mp3", "child", "I'm light!"),
     ("pubimweight.mp3", "child", "I'm heavy!"),
-    ("publetsseesaw.wav", "child", "Let's seesaw!"),
     ("s83croclight.mp3", "croc", "I'm light!"),
     ("s83crocweight.mp3", "croc", "I'm heavy!"),
     ("s83crocletsgoon.mp3", "croc", "Let's seesaw!"),

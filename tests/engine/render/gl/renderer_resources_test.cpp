@@ -83,7 +83,8 @@ TEST_F(RendererResourcesTest, ACaptureWritesThePngOfTheRunningSceneAtTheScreenSi
     ASSERT_TRUE(offscreen_->capture(path));
     DecodedImage written, expected = render();
     std::string error;
-    ASSERT_TRUE(decodeImage(FileUtils::shared().getFileData(path), written, error)) << error;
+    ASSERT_EQ(decodeImage(FileUtils::shared().getFileData(path), written, error), ImageResult::decoded)
+        << error;
     EXPECT_EQ(written.width, 320);
     EXPECT_EQ(written.height, 192);
     EXPECT_TRUE(written.rgba == expected.rgba);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +152,32 @@ TEST_F(ParticleTest, FiniteSystemRemovesItselfOnceItsDurationHasPassedAndItsPart
     EXPECT_TRUE(system->isFinished());
     EXPECT_FALSE(system->isRunning());
     EXPECT_TRUE(logLines.empty());
+}
+
+TEST_F(ParticleTest, HugeCountsAndSizesAreCappedWithOneLineEach) {
+    const std::map<std::string, std::string> huge = {
+        {"maxParticles", "2147483647"},         {"startParticleSize", "1e30"},
+        {"startParticleSizeVariance", "-3e38"}, {"finishParticleSize", "-1e30"},
+        {"finishParticleSizeVariance", "5000"}, {"sourcePositionVariancex", "3e38"},
+        {"sourcePositionVariancey", "-1e9"},
+    };
+    auto* system = ParticleSystem::create(writeDescription("huge.plist", -1, huge));
+    EXPECT_EQ(system->maxParticles(), ParticleSystem::kMaxParticles);
+    for (const auto& [key, value] : huge) {
+        int lines = 0;
+        for (const std::string& line : logLines) lines += line.find(" " + key + " ") != std::string::npos;
+        EXPECT_EQ(lines, 1) << key;
+    }
+    EXPECT_EQ(logLines.size(), huge.size());
+
+    stage->addChild(system);
+    frames(5);
+    ASSERT_FALSE(system->particles().empty());
+    EXPECT_LE(system->particles().size(), static_cast<size_t>(ParticleSystem::kMaxParticles));
+    for (const ParticleSystem::Particle& p : system->particles()) {
+        ASSERT_LE(p.size, 2 * ParticleSystem::kMaxSize) << "the start size and its variance, each capped";
+        ASSERT_LE(std::fabs(p.position.x), ParticleSystem::kMaxSize + 100);
+    }
 }
 
 // However many particles a scene emits, its own draws are what its seed made them; the particles

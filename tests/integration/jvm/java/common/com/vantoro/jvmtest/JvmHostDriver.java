@@ -74,7 +74,7 @@ public final class JvmHostDriver {
     }
 
     // A host with every method: intro video, home, exit dialog cancelled, a panel button, closed.
-    private void playWithFullHost(String writable) {
+    private void playWithFullHost(String writable) throws IOException {
         MerrivaleEngine.surfaceCreated(screenWidth, screenHeight);
         check(HostLog.calls().equals(List.of("Q.sendMSG_PlayVedio()")), "launching asks the host for the intro video");
         frames(30);
@@ -103,6 +103,8 @@ public final class JvmHostDriver {
         frames(5);
         check(BridgeProbe.runningLayer().equals(HOME), "cancelling the dialog leaves the home scene running");
 
+        readOneWordWithTheLion(writable);
+
         float[] park = panelButton(103);
         MerrivaleEngine.touchBegan(1, park[0], park[1]);
         frames(1);
@@ -121,6 +123,54 @@ public final class JvmHostDriver {
         AndroidToolsForNative.nativeCloseApp();
         check(!MerrivaleEngine.drawFrame(FRAME), "nativeCloseApp ends the director");
         check(BridgeProbe.runningLayer().isEmpty(), "no scene runs after the end");
+    }
+
+    // Home, the follow-read menu and the lion: one whole word through the host's player and recorder,
+    // each of its reports coming back through the native entries, then back home.
+    private void readOneWordWithTheLion(String writable) throws IOException {
+        tap(panelButton(105));
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKFollowReadMenu"), 90),
+                "the follow-read button opens the menu through the loader");
+
+        String voice = writable + "tempoutputwavfile.wav";
+        float[] lion = onScreen(10, "the menu's lion");
+        MerrivaleEngine.touchBegan(2, lion[0], lion[1]);
+        frames(1);
+        check(HostLog.last().equals("M.playVoice(" + voice + ")"),
+                "choosing the lion has the host play the introduction in the lion's voice");
+        byte[] wav = Files.readAllBytes(Path.of(voice));
+        check(wav.length > 44 && new String(wav, 0, 4).equals("RIFF") && new String(wav, 8, 4).equals("WAVE"),
+                "the changed voice is a WAV file");
+        MerrivaleEngine.touchEnded(2, lion[0], lion[1]);
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKFollowRead"), 5), "the follow-read scene runs");
+
+        int before = HostLog.calls().size();
+        RecordManager.audioPlayerDidFinishPlaying();
+        frames(1);
+        check(HostLog.calls().subList(before, HostLog.calls().size()).equals(List.of("R.foceExit()", "M.playVoice(" + voice + ")")),
+                "the introduction's end: the host is stopped, then plays the first word");
+        RecordManager.audioPlayerDidFinishPlaying();
+        frames(1);
+        check(HostLog.last().equals("M.startRecord()"), "the word's end: the host records the child");
+        int recorded = HostLog.calls().size();
+        RecordManager.audioRecorderDidFinishRecording();
+        frames(1);
+        check(HostLog.calls().size() == recorded, "the recording's end: the lion waits, asking nothing");
+
+        MerrivaleEngine.keyBack();
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals("SKFollowReadMenu"), 5)
+                        && HostLog.last().equals("R.foceExit()"),
+                "then the back key stops the host and goes back to the menu");
+        MerrivaleEngine.keyBack();
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals(HOME), 5), "and the menu's back key goes home");
+        frames(40);  // the panel springs up
+    }
+
+    private void tap(float[] at) {
+        MerrivaleEngine.touchBegan(1, at[0], at[1]);
+        frames(1);
+        MerrivaleEngine.touchEnded(1, at[0], at[1]);
+        frames(1);
     }
 
     // The host calls of later scenes, each through the library's own caller.
@@ -327,8 +377,13 @@ public final class JvmHostDriver {
 
     // The centre of a home panel button in screen pixels (origin at the top left).
     private float[] panelButton(int tag) {
+        return onScreen(tag, "panel button " + tag);
+    }
+
+    // The centre of the running scene's first visible node with that tag, in screen pixels.
+    private float[] onScreen(int tag, String what) {
         float[] design = BridgeProbe.nodeCentre(tag);
-        check(design != null, "panel button " + tag + " is on the stage");
+        check(design != null, what + " is on the stage");
         return new float[] {design[0] * screenWidth / 1280f, (768 - design[1]) * screenHeight / 768f};
     }
 
