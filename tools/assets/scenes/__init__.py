@@ -1,7 +1,7 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
 from . import ads, balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, trojan
-from . import flashcard, store, unit, win
+from . import flashcard, seesaw, store, unit, win
 
 SCENES = {
     "public": public.ASSETS,
@@ -20,4 +20,5 @@ SCENES = {
     "ads": ads.ASSETS,
     "win": win.ASSETS,
     "unit": unit.ASSETS,
+    "seesaw": seesaw.ASSETS,
 }
