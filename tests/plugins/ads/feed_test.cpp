@@ -319,4 +319,24 @@ TEST(FeedClient, TwoItemsOfTheOrderFetchBothPicturesAndTheLaterWins) {
     EXPECT_EQ(run.stage.ads()->getLocalAds()->getTitle(), "Farm Words") << "the last matching item";
 }
 
+// Takes the picture's answer in the client's place.
+class PictureTaker : public engine::Ref {
+public:
+    void take(engine::Node*, engine::HttpResponse* response) { tags.push_back(response->request()->tag()); }
+    std::vector<std::string> tags;
+};
+
+TEST(FeedClient, AReplacedPictureCallbackGetsThePicturesAnswer) {
+    testsupport::HttpTestServer server;
+    server.route(kFeedPath, {200, feed(item(1, server.url(kPicturePath)))});
+    server.route(kPicturePath, {200, picture()});
+    FeedRun run(server.url(kFeedPath));
+    auto taker = engine::RefPtr<PictureTaker>::adopt(new PictureTaker);
+    run.stage.ads()->setdownLoadImgCallback(taker.get(), &PictureTaker::take);
+    run.fetch();
+    EXPECT_EQ(taker->tags, std::vector<std::string>{"RecommendImg.jpg"});
+    EXPECT_FALSE(run.stage.ads()->isPictureReady()) << "the client's own callback was not called";
+    EXPECT_EQ(readFile(writable("RecommendImg.jpg")), FeedRun::kPreviousPicture);
+}
+
 }  // namespace
