@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "engine/scene/touch_box_probe.h"
+
 namespace engine {
 
 namespace {
@@ -135,6 +137,7 @@ void TouchDispatcher::touchBegan(int id, Point location) {
     if (!d.enabled) return;
     RefPtr<Touch> touch = RefPtr<Touch>::adopt(new Touch(id, location));
     d.touches[id] = touch;
+    TouchBoxProbe::Dispatch probed;
     ++d.dispatchDepth;
     for (auto& h : d.live()) {
         if (d.removalPending(h->delegate)) continue;
@@ -170,6 +173,7 @@ void TouchDispatcher::deliver(int id, Point location, Phase phase) {
             for (auto& h : d.handlers) h->claimed.erase(id);
         return;
     }
+    TouchBoxProbe::Dispatch probed;
     ++d.dispatchDepth;
     for (auto& h : d.live()) {
         if (!h->claimed.count(id) || d.removalPending(h->delegate)) continue;

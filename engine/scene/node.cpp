@@ -9,6 +9,7 @@
 #include "engine/actions/action.h"
 #include "engine/actions/action_manager.h"
 #include "engine/core/scheduler.h"
+#include "engine/scene/touch_box_probe.h"
 
 namespace engine {
 
@@ -120,7 +121,9 @@ Affine Node::nodeToWorldTransform() const {
 }
 
 Rect Node::boundingBox() const {
-    return nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    Rect box = nodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+    TouchBoxProbe::asked(*this, box);
+    return box;
 }
 
 Point Node::convertToNodeSpace(Point world) const {

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/assets/file_utils.h"
+#include "platform/desktop/contact_sheet.h"
 #include "platform/desktop/demo_script.h"
 #include "platform/desktop/options.h"
 #include "platform/desktop/paths.h"
 #include "platform/desktop/script.h"
 #include "platform/desktop/script_runner.h"
+#include "platform/desktop/touch_audit.h"
 
 namespace desktop {
 namespace {
@@ -78,6 +80,22 @@ bool openEvents(const std::string& path, std::ostream& out, std::ofstream& file,
     return true;
 }
 
+// The tools that tour every scene headless: the contact sheet and the touch audit.
+int runTour(const DesktopOptions& options, const SessionOptions& sessionOptions,
+            const DisplayBackends& backends, std::ostream* events, std::ostream& out, std::string& problem) {
+    Session session(sessionOptions, events);
+    if (options.auditTouch) {
+        printTouchAudit(auditTouchTargets(session), out);
+        return kExitOk;
+    }
+    std::unique_ptr<FrameCapture> capture;
+    if (backends.makeCapture) capture = backends.makeCapture(options.size);
+    problem = "the contact sheet needs a renderer, and this machine gives none";
+    if (!capture) return kExitUsage;
+    problem = "cannot write the contact sheet " + options.contactSheet;
+    return writeContactSheet(session, *capture, options.contactSheet, out) ? kExitOk : kExitUsage;
+}
+
 }  // namespace
 
 int runDesktop(int argc, const char* const* argv, const DisplayBackends& backends, std::ostream& out,
@@ -99,6 +117,16 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
 
     SessionOptions sessionOptions;
     std::vector<ScriptCommand> commands;
+    if (!options.contactSheet.empty() || options.auditTouch) {
+        std::ofstream eventsFile;
+        std::ostream* events = nullptr;
+        if (!makeSessionOptions(options, err, sessionOptions, problem) ||
+            !openEvents(options.events, out, eventsFile, events, problem))
+            return fail();
+        int code = runTour(options, sessionOptions, backends, events, out, problem);
+        if (code != kExitOk) fail();
+        return code;
+    }
     if (!makeSessionOptions(options, err, sessionOptions, problem) ||
         !loadScript(options.script, commands, problem))
         return fail();

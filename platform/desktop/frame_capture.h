@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/assets/image_decoder.h"
+
 namespace desktop {
 
 // Renders the current frame of the running scene, at the run's screen size, into a PNG file. The
@@ -13,6 +15,8 @@ public:
     // Writes the picture to `pngPath` (its folder exists). False, after one log line saying why,
     // when it could not.
     virtual bool capture(const std::string& pngPath) = 0;
+    // The current frame's pixels, rows top to bottom.
+    virtual engine::DecodedImage picture() = 0;
 };
 
 }  // namespace desktop

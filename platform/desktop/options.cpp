@@ -21,6 +21,8 @@ const char* const kUsage =
     "  --offline           the host reports no network\n"
     "  --seed N            seed of the random draws (default: from the clock); headless, the\n"
     "                      game's clock also reads N plus the game time, so a run repeats\n"
+    "  --contact-sheet OUT.png  visit every scene and write a labelled grid of them all\n"
+    "  --audit-touch       visit every scene and list the touch targets smaller than 48 dp\n"
     "  --help              this text\n"
     "exit codes: 0 done, 2 bad options or script, 3 the game was not where the script expected\n";
 
@@ -51,9 +53,13 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
         std::string* value;
     };
     const TextOption textOptions[] = {
-        {"--script", &options.script},           {"--events", &options.events},
-        {"--screenshots", &options.screenshots}, {"--resources", &options.resources},
-        {"--writable", &options.writable},       {"--feed-url", &options.feedUrl},
+        {"--script", &options.script},
+        {"--events", &options.events},
+        {"--screenshots", &options.screenshots},
+        {"--resources", &options.resources},
+        {"--writable", &options.writable},
+        {"--feed-url", &options.feedUrl},
+        {"--contact-sheet", &options.contactSheet},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -63,6 +69,10 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
         }
         if (arg == "--offline") {
             options.offline = true;
+            continue;
+        }
+        if (arg == "--audit-touch") {
+            options.auditTouch = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {

@@ -26,6 +26,10 @@ struct DesktopOptions {
     // None: seeded from the clock.
     std::optional<long> seed;
     bool help = false;
+    // Non-empty: tour every scene and write their contact sheet to this PNG file, then end.
+    std::string contactSheet;
+    // Tour every scene and print the table of touch targets too small for a child's finger, then end.
+    bool auditTouch = false;
 };
 
 // The usage text printed by --help and after a bad option.

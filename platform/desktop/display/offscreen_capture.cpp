@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/log.h"
+#include "engine/core/director.h"
 
 namespace desktop {
 
@@ -18,6 +19,10 @@ std::unique_ptr<OffscreenCapture> OffscreenCapture::create(engine::Size screenPi
 
 bool OffscreenCapture::capture(const std::string& pngPath) {
     return offscreen_->capture(pngPath);
+}
+
+engine::DecodedImage OffscreenCapture::picture() {
+    return offscreen_->render(engine::Director::shared().runningScene());
 }
 
 }  // namespace desktop

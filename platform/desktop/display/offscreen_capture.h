@@ -16,6 +16,7 @@ public:
     // Null, after one log line, when this machine gives no OpenGL ES context.
     static std::unique_ptr<OffscreenCapture> create(engine::Size screenPixels);
     bool capture(const std::string& pngPath) override;
+    engine::DecodedImage picture() override;
 
 private:
     explicit OffscreenCapture(std::unique_ptr<engine::OffscreenRenderer> offscreen)

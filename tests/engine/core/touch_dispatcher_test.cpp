@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/node.h"
+#include "engine/scene/touch_box_probe.h"
+
 namespace engine {
 namespace {
 
@@ -56,6 +59,46 @@ TEST_F(TouchDispatch, LowerPriorityFirstAndEqualPrioritiesInRegistrationOrder) {
     dispatcher.touchBegan(1, {0, 0});
     EXPECT_EQ(journal,
               (std::vector<std::string>{"home began", "menu began", "zero-a began", "zero-b began"}));
+}
+
+// The probe sees the boxes a handler tests during the touch's phases, each node once, in world
+// points; boxes asked for outside a dispatch (layout, drawing) are not touch targets.
+TEST_F(TouchDispatch, AProbeRecordsTheBoxesAskedForWhileATouchIsDispatched) {
+    RefPtr<Node> panel = RefPtr<Node>::adopt(new Node), button = RefPtr<Node>::adopt(new Node),
+                 sign = RefPtr<Node>::adopt(new Node), elsewhere = RefPtr<Node>::adopt(new Node);
+    panel->setPosition(100, 50);
+    panel->setScale(2);
+    button->setContentSize({30, 20});
+    button->setPosition(10, 5);  // anchored at its lower-left corner
+    panel->addChild(button.get(), 0, 7);
+    sign->setContentSize({40, 40});
+    sign->setTag(9);
+    TouchBoxProbe probe;
+    auto layer = this->probe("layer");
+    layer->onBegan = [&] {
+        button->boundingBox();
+        button->boundingBox();
+    };
+    layer->onEnded = [&] {
+        button->boundingBox();
+        sign->boundingBox();
+    };
+    dispatcher.addTargetedDelegate(layer.get(), 0, false);
+    elsewhere->boundingBox();
+    tap();
+    elsewhere->boundingBox();
+
+    ASSERT_EQ(probe.boxes().size(), 2u);
+    const TouchBoxProbe::Box& first = probe.boxes()[0];
+    EXPECT_EQ(first.node, button.get());
+    EXPECT_EQ(first.tag, 7);
+    EXPECT_EQ(first.className, "Node");
+    EXPECT_FLOAT_EQ(first.world.minX(), 120);
+    EXPECT_FLOAT_EQ(first.world.minY(), 60);
+    EXPECT_FLOAT_EQ(first.world.size.width, 60);
+    EXPECT_FLOAT_EQ(first.world.size.height, 40);
+    EXPECT_EQ(probe.boxes()[1].node, sign.get());
+    EXPECT_FLOAT_EQ(probe.boxes()[1].world.size.width, 40);
 }
 
 TEST_F(TouchDispatch, OnlyClaimersGetMovesAndEndsAndSwallowingHidesTheRest) {
