@@ -68,6 +68,8 @@ TEST_F(DesktopProgram, BadOptionsAndScriptsExitWithCode2AndSayWhy) {
         {{"--script", scratch.path()}, "cannot read the script"},
         {{"--script", scratch.file("bad.txt"), "--events", scratch.file("no/such/folder/e.jsonl")}, "line 2"},
         {{"--resources", scratch.file("nothing-here")}, "nothing-here: no such folder"},
+        {{"--contact-sheet"}, "--contact-sheet needs a value"},
+        {{"--contact-sheet", scratch.file("sheet.png")}, "the contact sheet needs a renderer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);

@@ -9,9 +9,9 @@
 namespace {
 
 using desktoptest::DesktopRun;
+using desktoptest::firstOfType;
 using desktoptest::inOrder;
 using desktoptest::ofType;
-using desktoptest::firstOfType;
 
 const Json::Value* firstEntry(const std::vector<Json::Value>& events, const std::string& method) {
     for (const Json::Value& e : events)
@@ -200,6 +200,7 @@ TEST_F(DesktopRun, ScreenshotsGoToTheCaptureOrAreSkippedWithOneLine) {
             paths.push_back(pngPath);
             return true;
         }
+        engine::DecodedImage picture() override { return {}; }
         std::vector<std::string> paths;
     } capture;
     play("wait 1.2\nscreenshot shots/home.png\nscreenshot /tmp/elsewhere.png\n", options(), &capture);
