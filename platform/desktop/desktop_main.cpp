@@ -80,20 +80,23 @@ bool openEvents(const std::string& path, std::ostream& out, std::ofstream& file,
     return true;
 }
 
-// The tools that tour every scene headless: the contact sheet and the touch audit.
-int runTour(const DesktopOptions& options, const SessionOptions& sessionOptions,
-            const DisplayBackends& backends, std::ostream* events, std::ostream& out, std::string& problem) {
-    Session session(sessionOptions, events);
+// The tools that tour every scene headless, each on a session of its own: the touch audit, then the
+// contact sheet. Says what went wrong in `problem` and returns false when the sheet cannot be made.
+bool runTools(const DesktopOptions& options, const SessionOptions& sessionOptions,
+              const DisplayBackends& backends, std::ostream* events, std::ostream& out,
+              std::string& problem) {
     if (options.auditTouch) {
+        Session session(sessionOptions, events);
         printTouchAudit(auditTouchTargets(session), out);
-        return kExitOk;
     }
+    if (options.contactSheet.empty()) return true;
     std::unique_ptr<FrameCapture> capture;
     if (backends.makeCapture) capture = backends.makeCapture(options.size);
     problem = "the contact sheet needs a renderer, and this machine gives none";
-    if (!capture) return kExitUsage;
+    if (!capture) return false;
+    Session session(sessionOptions, events);
     problem = "cannot write the contact sheet " + options.contactSheet;
-    return writeContactSheet(session, *capture, options.contactSheet, out) ? kExitOk : kExitUsage;
+    return writeContactSheet(session, *capture, options.contactSheet, out);
 }
 
 }  // namespace
@@ -123,9 +126,7 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
         if (!makeSessionOptions(options, err, sessionOptions, problem) ||
             !openEvents(options.events, out, eventsFile, events, problem))
             return fail();
-        int code = runTour(options, sessionOptions, backends, events, out, problem);
-        if (code != kExitOk) fail();
-        return code;
+        return runTools(options, sessionOptions, backends, events, out, problem) ? kExitOk : fail();
     }
     if (!makeSessionOptions(options, err, sessionOptions, problem) ||
         !loadScript(options.script, commands, problem))
