@@ -65,13 +65,8 @@ std::vector<TouchTarget> auditTouchTargets(Session& session) {
         director.touchMoved(1, offScreen);
         director.touchEnded(1, offScreen);
         for (const engine::TouchBoxProbe::Box& box : probe.boxes()) {
-            TouchTarget target{stop.className,
-                               stop.reachedBy,
-                               box.className,
-                               box.tag,
-                               frameOf(findLive(director.runningScene(), box.node)),
-                               box.world};
-            targets.push_back(target);
+            targets.push_back({stop.className, box.className, box.tag,
+                               frameOf(findLive(director.runningScene(), box.node)), box.world});
         }
     });
     return targets;

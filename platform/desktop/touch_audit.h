@@ -23,7 +23,6 @@ struct AuditTablet {
 // One node whose box a scene's touch handler tests.
 struct TouchTarget {
     std::string scene;  // the class of the scene's layer
-    std::string reachedBy;
     std::string nodeClass;
     int tag = 0;
     std::string frame;  // the sprite's (or the menu item's picture's) frame or file; empty for others

@@ -117,8 +117,7 @@ TEST(TouchAuditTable, JudgesEachAxisAgainstAFingerAndCountsTheFailures) {
         {64.6f, 100, false}, {64.8f, 62.2f, true}, {64.8f, 62.0f, false}, {91, 91, true}};
     std::vector<TouchTarget> targets;
     for (const Case& c : kCases) {
-        TouchTarget t{"MainSence", "loader value 11", "Sprite",
-                      7,           "s82wheel.png",    engine::Rect(10, 20, c.width, c.height)};
+        TouchTarget t{"MainSence", "Sprite", 7, "s82wheel.png", engine::Rect(10, 20, c.width, c.height)};
         EXPECT_EQ(t.passes(), c.passes) << c.width << " x " << c.height;
         targets.push_back(t);
     }
