@@ -32,6 +32,21 @@ void drawScaled(const engine::DecodedImage& source, engine::DecodedImage& sheet,
     }
 }
 
+bool isWhole(const engine::DecodedImage& picture) {
+    return picture.width > 0 && picture.height > 0 &&
+           picture.rgba.size() == static_cast<std::size_t>(picture.width) * picture.height * 4;
+}
+
+engine::DecodedImage shrunkToCell(const engine::DecodedImage& picture, int screenWidth, int screenHeight) {
+    engine::DecodedImage cell;
+    if (!isWhole(picture)) return cell;
+    cell.width = SheetLayout::kCellWidth;
+    cell.height = SheetLayout(1, screenWidth, screenHeight).pictureHeight;
+    cell.rgba.assign(static_cast<std::size_t>(cell.width) * cell.height * 4, 0);
+    drawScaled(picture, cell, 0, 0, cell.width, cell.height);
+    return cell;
+}
+
 // White text over the sheet, blended by its coverage, clipped to `width`.
 void drawLabel(const std::string& text, engine::DecodedImage& sheet, int left, int top, int width) {
     engine::DecodedImage glyphs = engine::FontLibrary::shared().render(text, kLabelFont, kLabelSize);
@@ -77,8 +92,7 @@ engine::DecodedImage composeContactSheet(const std::vector<SheetCell>& cells, in
         const int index = static_cast<int>(i), left = layout.pictureLeft(index),
                   top = layout.pictureTop(index);
         const engine::DecodedImage& picture = cells[i].picture;
-        if (picture.width > 0 && picture.height > 0 &&
-            picture.rgba.size() == static_cast<std::size_t>(picture.width) * picture.height * 4)
+        if (isWhole(picture))
             drawScaled(picture, sheet, left, top, SheetLayout::kCellWidth, layout.pictureHeight);
         drawLabel(cells[i].label, sheet, left, top + layout.pictureHeight + 4, SheetLayout::kCellWidth);
     }
@@ -87,16 +101,18 @@ engine::DecodedImage composeContactSheet(const std::vector<SheetCell>& cells, in
 
 bool writeContactSheet(Session& session, FrameCapture& capture, const std::string& pngPath,
                        std::ostream& out) {
+    const engine::Size screen = session.options().screen;
+    const int screenWidth = static_cast<int>(std::lround(screen.width));
+    const int screenHeight = static_cast<int>(std::lround(screen.height));
     std::vector<SheetCell> cells;
     tourScenes(session, kTourSettleSeconds, [&](const TourStop& stop) {
         std::string label =
             (stop.className.empty() ? std::string("no scene") : stop.className) + ", " + stop.reachedBy;
         out << "cell " << cells.size() + 1 << ": " << label << "\n";
-        cells.push_back({capture.picture(), label});
+        // Each picture is shrunk to its cell at once, so the tour holds cells, not screens.
+        cells.push_back({shrunkToCell(capture.picture(), screenWidth, screenHeight), label});
     });
-    const engine::Size screen = session.options().screen;
-    return engine::writePng(pngPath, composeContactSheet(cells, static_cast<int>(std::lround(screen.width)),
-                                                         static_cast<int>(std::lround(screen.height))));
+    return engine::writePng(pngPath, composeContactSheet(cells, screenWidth, screenHeight));
 }
 
 }  // namespace desktop
