@@ -23,6 +23,8 @@ struct DesktopOptions {
     engine::Size size{1280, 768};
     std::string feedUrl;
     bool offline = false;
+    // The window's session written down as a script; empty: none.
+    std::string record;
     // None: seeded from the clock.
     std::optional<long> seed;
     bool help = false;
