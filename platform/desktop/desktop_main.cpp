@@ -111,8 +111,11 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
 
     const bool windowed = demo && !options.headless && hasDisplay() && backends.runWindow;
     const bool recording = !options.record.empty();
-    problem = "--record plays in the window: on a display, without --headless or --script";
-    if (recording && !windowed) return fail();
+    problem = std::string(recording ? "--record" : "--watch") +
+              " plays in the window: on a display, without --headless or --script";
+    if ((recording || options.watch) && !windowed) return fail();
+    problem = "--record and --watch do not go together: a replay builds no scene again";
+    if (recording && options.watch) return fail();
     if (windowed) {
         if (!openEvents(eventsPath, out, eventsFile, events, problem)) return fail();
         std::ofstream recordFile;
@@ -130,12 +133,12 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
         int code;
         {
             Session session(windowOptions, events);
-            code = backends.runWindow(session, WindowOptions{recorder.get()});
+            code = backends.runWindow(session, WindowOptions{recorder.get(), options.watch});
         }
         if (code != kExitNoWindow) return code;
         eventsFile.close();
         err << "merrivale: no window opens on this display\n";
-        if (recording) return code;
+        if (recording || options.watch) return code;
     }
 
     // The demo names a folder for what it writes, and says where it is.

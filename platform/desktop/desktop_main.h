@@ -15,6 +15,8 @@ namespace desktop {
 struct WindowOptions {
     // Writes the session down as a script that replays it headless; null: nothing is written.
     SessionRecorder* recorder = nullptr;
+    // The running scene is built again when a file under the resources folder changes.
+    bool watch = false;
 };
 
 // What this build can show (platform/desktop/display gives both); either may be empty.

@@ -23,6 +23,8 @@ const char* const kUsage =
     "                      game's clock also reads N plus the game time, so a run repeats\n"
     "  --record FILE       in the window: write the session as a script that replays it\n"
     "                      headless with the same --seed and --size\n"
+    "  --watch             in the window: build the running scene again when a layout, sprite\n"
+    "                      sheet or picture under the resources folder changes\n"
     "  --help              this text\n"
     "exit codes: 0 done, 2 bad options or script, 3 the game was not where the script expected\n";
 
@@ -66,6 +68,10 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
         }
         if (arg == "--offline") {
             options.offline = true;
+            continue;
+        }
+        if (arg == "--watch") {
+            options.watch = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {

@@ -25,6 +25,8 @@ struct DesktopOptions {
     bool offline = false;
     // The window's session written down as a script; empty: none.
     std::string record;
+    // In the window: the running scene is built again when its files change.
+    bool watch = false;
     // None: seeded from the clock.
     std::optional<long> seed;
     bool help = false;

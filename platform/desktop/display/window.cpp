@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/file_utils.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/sdl/sdl_mixer_audio_backend.h"
 #include "engine/base/log.h"
@@ -17,6 +18,7 @@
 #include "platform/desktop/display/audio_fan_out.h"
 #include "platform/desktop/display/title_card.h"
 #include "platform/desktop/display/window_play.h"
+#include "platform/desktop/hot_reload.h"
 
 namespace desktop {
 namespace {
@@ -153,6 +155,9 @@ int runWindow(Session& session, const WindowOptions& options) {
     {
         // Each frame: the game's half, then the picture: the title card or the running scene.
         WindowPlay play(session, hostOptions, options.recorder);
+        std::unique_ptr<HotReload> hotReload;
+        if (options.watch)
+            hotReload = std::make_unique<HotReload>(engine::FileUtils::shared().resourceRoot());
         play.launch();
         auto due = std::chrono::steady_clock::now();
         std::vector<SDL_Event> events;
@@ -161,6 +166,7 @@ int runWindow(Session& session, const WindowOptions& options) {
             events.clear();
             for (SDL_Event event; SDL_PollEvent(&event);) events.push_back(event);
             followWindowSize(window, *renderer);
+            if (hotReload) hotReload->update();
             open = play.frame(events, [&window] { return askToClose(window.window()); });
             if (!window.minimized()) {
                 renderer->drawScene(play.videoShowing() ? titleCard.get() : director.runningScene());
