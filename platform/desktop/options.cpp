@@ -21,6 +21,10 @@ const char* const kUsage =
     "  --offline           the host reports no network\n"
     "  --seed N            seed of the random draws (default: from the clock); headless, the\n"
     "                      game's clock also reads N plus the game time, so a run repeats\n"
+    "  --record FILE       in the window: write the session as a script that replays it\n"
+    "                      headless with the same --seed and --size\n"
+    "  --watch             in the window: build the running scene again when a layout, sprite\n"
+    "                      sheet or picture under the resources folder changes\n"
     "  --contact-sheet OUT.png  visit every scene and write a labelled grid of them all\n"
     "  --audit-touch       visit every scene and list the touch targets smaller than 48 dp\n"
     "  --help              this text\n"
@@ -53,12 +57,10 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
         std::string* value;
     };
     const TextOption textOptions[] = {
-        {"--script", &options.script},
-        {"--events", &options.events},
-        {"--screenshots", &options.screenshots},
-        {"--resources", &options.resources},
-        {"--writable", &options.writable},
-        {"--feed-url", &options.feedUrl},
+        {"--script", &options.script},           {"--events", &options.events},
+        {"--screenshots", &options.screenshots}, {"--resources", &options.resources},
+        {"--writable", &options.writable},       {"--feed-url", &options.feedUrl},
+        {"--record", &options.record},
         {"--contact-sheet", &options.contactSheet},
     };
     for (int i = 1; i < argc; ++i) {
@@ -69,6 +71,10 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
         }
         if (arg == "--offline") {
             options.offline = true;
+            continue;
+        }
+        if (arg == "--watch") {
+            options.watch = true;
             continue;
         }
         if (arg == "--audit-touch") {
