@@ -6,18 +6,46 @@
 namespace engine {
 namespace {
 std::atomic<Texture::DeleteHook> deleteHook{nullptr};
+std::atomic<std::size_t> liveTextures{0};
+std::atomic<std::size_t> liveCpuBytes{0};
+std::atomic<std::size_t> liveGpuBytes{0};
 }  // namespace
 
 Texture::Texture(std::string path, int width, int height, std::vector<std::uint8_t> rgba)
-    : path_(std::move(path)), width_(width), height_(height), rgba_(std::move(rgba)) {}
+    : path_(std::move(path)), width_(width), height_(height), rgba_(std::move(rgba)) {
+    ++liveTextures;
+    liveCpuBytes += rgba_.size();
+}
 
 Texture::~Texture() {
+    --liveTextures;
+    liveCpuBytes -= rgba_.size();
+    if (gpuHandle_ == 0) return;
+    liveGpuBytes -= gpuBytes();
     DeleteHook hook = deleteHook.load();
-    if (gpuHandle_ != 0 && hook) hook(gpuHandle_);
+    if (hook) hook(gpuHandle_);
+}
+
+std::size_t Texture::gpuBytes() const {
+    return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+}
+
+void Texture::setGpuHandle(unsigned handle) {
+    if (gpuHandle_ == 0 && handle != 0) liveGpuBytes += gpuBytes();
+    if (gpuHandle_ != 0 && handle == 0) liveGpuBytes -= gpuBytes();
+    gpuHandle_ = handle;
 }
 
 void Texture::setDeleteHook(DeleteHook hook) {
     deleteHook.store(hook);
+}
+
+TextureMemory Texture::resident() {
+    TextureMemory memory;
+    memory.textures = liveTextures.load();
+    memory.cpuBytes = liveCpuBytes.load();
+    memory.gpuBytes = liveGpuBytes.load();
+    return memory;
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ struct Director::Impl {
     KeypadDispatcher keypad;
     TaskQueue events;
     FrameRenderer* renderer = nullptr;
+    int drawCalls = -1;
     std::function<void(Scene*)> observer;
 };
 
@@ -163,7 +164,11 @@ void Director::drawFrame(double dt) {
         impl_->time += step;
     }
     if (impl_->next && !impl_->ended) switchScene();
-    if (impl_->renderer && impl_->running) impl_->renderer->drawScene(impl_->running.get());
+    impl_->drawCalls = -1;
+    if (impl_->renderer && impl_->running) {
+        impl_->renderer->drawScene(impl_->running.get());
+        impl_->drawCalls = impl_->renderer->drawCalls();
+    }
     ReleasePool::shared().drain();
     ++impl_->frames;
 }
@@ -204,6 +209,9 @@ void Director::backKey() {
 void Director::setRenderer(FrameRenderer* renderer) {
     impl_->renderer = renderer;
 }
+int Director::lastDrawCalls() const {
+    return impl_->drawCalls;
+}
 void Director::setSceneObserver(std::function<void(Scene*)> observer) {
     impl_->observer = std::move(observer);
 }
@@ -231,6 +239,7 @@ void Director::reset() {
     impl_->stats = false;
     impl_->observer = nullptr;
     impl_->renderer = nullptr;
+    impl_->drawCalls = -1;
     impl_->design = design;
 }
 

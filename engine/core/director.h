@@ -17,6 +17,8 @@ class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
     virtual void drawScene(const Scene* scene) = 0;
+    // Draw calls issued by the last drawScene.
+    virtual int drawCalls() const = 0;
 };
 
 // Runs one scene at a time and the frame loop:
@@ -79,6 +81,8 @@ public:
     void backKey();
 
     void setRenderer(FrameRenderer* renderer);
+    // Draw calls of the last frame, or -1 when it was not drawn (no renderer is installed).
+    int lastDrawCalls() const;
     // Told each time the running scene changes.
     void setSceneObserver(std::function<void(Scene*)> observer);
 
