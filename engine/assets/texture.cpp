@@ -3,6 +3,10 @@
 #include <atomic>
 #include <utility>
 
+#include "engine/assets/file_utils.h"
+#include "engine/assets/image_decoder.h"
+#include "engine/base/log.h"
+
 namespace engine {
 namespace {
 std::atomic<Texture::DeleteHook> deleteHook{nullptr};
@@ -34,6 +38,29 @@ void Texture::setGpuHandle(unsigned handle) {
     if (gpuHandle_ == 0 && handle != 0) liveGpuBytes += gpuBytes();
     if (gpuHandle_ != 0 && handle == 0) liveGpuBytes -= gpuBytes();
     gpuHandle_ = handle;
+}
+
+void Texture::releasePixels() {
+    if (!reloadable_) return;
+    liveCpuBytes -= rgba_.size();
+    std::vector<std::uint8_t>().swap(rgba_);
+}
+
+bool Texture::restorePixels() {
+    if (!rgba_.empty() || !reloadable_) return !rgba_.empty();
+    std::vector<std::uint8_t> bytes;
+    DecodedImage image;
+    std::string error = "cannot read the file";
+    if (FileUtils::readWholeFile(path_, bytes) && decodeImage(bytes, image, error) == ImageResult::decoded &&
+        image.width == width_ && image.height == height_) {
+        rgba_ = std::move(image.rgba);
+        liveCpuBytes += rgba_.size();
+        return true;
+    }
+    if (error.empty()) error = "its size changed";
+    reloadable_ = false;  // said once; the texture is not drawn from now on
+    log("cannot read image %s again: %s", path_.c_str(), error.c_str());
+    return false;
 }
 
 void Texture::setDeleteHook(DeleteHook hook) {

@@ -32,6 +32,16 @@ public:
     Size contentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     const std::vector<std::uint8_t>& pixels() const { return rgba_; }
 
+    // A texture decoded from the file at its path can give up its pixels once a renderer holds a
+    // copy of them, and read them again when a renderer needs them anew (a new GL context).
+    void setReloadable() { reloadable_ = true; }
+    bool isReloadable() const { return reloadable_; }
+    // Frees the pixels of a reloadable texture; others keep theirs.
+    void releasePixels();
+    // Decodes the file again when the pixels were released; false (after one log line) when the
+    // file no longer gives a picture of the texture's size.
+    bool restorePixels();
+
     // A renderer's handle for the uploaded copy (0 before the first upload); the renderer is told
     // when the texture goes so it can delete its copy.
     unsigned gpuHandle() const { return gpuHandle_; }
@@ -50,6 +60,7 @@ private:
     int height_;
     std::vector<std::uint8_t> rgba_;
     unsigned gpuHandle_ = 0;
+    bool reloadable_ = false;
 };
 
 }  // namespace engine

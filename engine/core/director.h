@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 #include "engine/base/task_queue.h"
 #include "engine/core/touch_dispatcher.h"
 
@@ -85,6 +86,12 @@ public:
     int lastDrawCalls() const;
     // Told each time the running scene changes.
     void setSceneObserver(std::function<void(Scene*)> observer);
+
+    // Lets go of a scene that has left the stage, with the nodes it handed to the release pool as
+    // it left (those after the pool's first `poolBefore`). When that destroys it, the textures only
+    // the texture cache still holds and last asked for before it entered go too: its pictures,
+    // unless the next scene uses them; those asked for while it ran (a loader's) stay.
+    static void releaseScene(RefPtr<Scene>& scene, std::size_t poolBefore);
 
     // Drops every scene and queue, back to a fresh director (tests).
     void reset();
