@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/assets/texture.h"
@@ -36,8 +37,12 @@ struct DrawBatch {
 // and blend mode, so the children of a batch node end up in one batch.
 class DrawList {
 public:
+    // Empties the list; quads are kept wherever they lie until a visible area is set.
     void clear();
-    // Adds the rectangle `local` of a node, placed by its world transform.
+    // Quads wholly outside this area (the canvas, in design points) are left out.
+    void setVisibleArea(const Rect& area);
+    // Adds the rectangle `local` of a node, placed by its world transform, unless it cannot be
+    // seen: fully transparent, without area (a scale of 0), or outside the visible area.
     void addQuad(Texture* texture, BlendMode blend, const Affine& world, const Rect& local,
                  const QuadTexCoords& uv, Color4B color);
     const std::vector<Vertex>& vertices() const { return vertices_; }
@@ -47,6 +52,7 @@ public:
 private:
     std::vector<Vertex> vertices_;
     std::vector<DrawBatch> batches_;
+    std::optional<Rect> visible_;
 };
 
 }  // namespace engine

@@ -73,6 +73,39 @@ TEST_F(DrawListBuilderTest, QuadsInDrawingOrderShareABatchWhileTheirTextureStays
     EXPECT_EQ(drawn.quadCount(), 4u) << "a hidden sprite adds nothing";
 }
 
+// A sprite of another texture between two of one sheet splits them into three calls unless it
+// cannot be seen; then it is left out and the sheet's two quads are one call.
+TEST_F(DrawListBuilderTest, QuadsThatCannotBeSeenAreLeftOutAndDoNotSplitABatch) {
+    struct Case {
+        const char* name;
+        void (*change)(Sprite&);
+        bool seen;
+    };
+    const Case cases[] = {
+        {"as it is", [](Sprite&) {}, true},
+        {"fully transparent", [](Sprite& s) { s.setOpacity(0); }, false},
+        {"scaled to 0", [](Sprite& s) { s.setScale(0); }, false},
+        {"scaled to 0 on y only", [](Sprite& s) { s.setScaleY(0); }, false},
+        {"left of the canvas", [](Sprite& s) { s.setPosition(-4.5f, 300); }, false},
+        {"right of the canvas", [](Sprite& s) { s.setPosition(1284, 300); }, false},
+        {"below the canvas", [](Sprite& s) { s.setPosition(600, -4); }, false},
+        {"above the canvas", [](Sprite& s) { s.setPosition(600, 772); }, false},
+        {"one pixel on the canvas", [](Sprite& s) { s.setPosition(-3, 300); }, true},
+        {"nearly transparent", [](Sprite& s) { s.setOpacity(1); }, true},
+    };
+    RefPtr<Texture> sheet = texture(8, 8), other = texture(8, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer->removeAllChildren();
+        sprite(sheet.get(), layer);
+        c.change(*sprite(other.get(), layer));
+        sprite(sheet.get(), layer);
+        const DrawList& drawn = build();
+        EXPECT_EQ(drawn.quadCount(), c.seen ? 3u : 2u);
+        EXPECT_EQ(drawn.batches().size(), c.seen ? 3u : 1u);
+    }
+}
+
 TEST_F(DrawListBuilderTest, ABatchNodeWithManyChildrenIsOneBatch) {
     SpriteBatchNode* batch = SpriteBatchNode::create("home/unitMenu.png");
     ASSERT_NE(batch->texture(), nullptr) << "a packaged sheet";
