@@ -63,6 +63,15 @@ bool Texture::restorePixels() {
     return false;
 }
 
+void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    DeleteHook hook = deleteHook.load();
+    if (gpuHandle_ != 0 && hook) hook(gpuHandle_);
+    gpuHandle_ = 0;
+    width_ = width;
+    height_ = height;
+    rgba_ = std::move(rgba);
+}
+
 void Texture::setDeleteHook(DeleteHook hook) {
     deleteHook.store(hook);
 }

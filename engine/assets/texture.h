@@ -31,6 +31,9 @@ public:
     int pixelHeight() const { return height_; }
     Size contentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    // New pixels for the same texture (a picture changed on disk): whatever shows it shows them,
+    // uploaded again on next use.
+    void replacePixels(int width, int height, std::vector<std::uint8_t> rgba);
 
     // A texture decoded from the file at its path can give up its pixels once a renderer holds a
     // copy of them, and read them again when a renderer needs them anew (a new GL context).
