@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
 
@@ -14,6 +15,25 @@ void DrawList::setVisibleArea(const Rect& area) {
     visible_ = area;
 }
 
+namespace {
+
+template <class Points>
+QuadBounds boundsOf(const Points& points) {
+    QuadBounds b{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const auto& p : points) {
+        b.minX = std::min(b.minX, p.x);
+        b.maxX = std::max(b.maxX, p.x);
+        b.minY = std::min(b.minY, p.y);
+        b.maxY = std::max(b.maxY, p.y);
+    }
+    return b;
+}
+
+// The most quads a quad may be drawn before to join the batch ahead of them.
+constexpr std::uint32_t kMostQuadsPassed = 16;
+
+}  // namespace
+
 void DrawList::addQuad(Texture* texture, BlendMode blend, const Affine& world, const Rect& local,
                        const QuadTexCoords& uv, Color4B color) {
     // Fully transparent: nothing to blend in either mode.
@@ -25,25 +45,41 @@ void DrawList::addQuad(Texture* texture, BlendMode blend, const Affine& world, c
     const Point across{corners[1].x - corners[0].x, corners[1].y - corners[0].y};
     const Point up{corners[2].x - corners[0].x, corners[2].y - corners[0].y};
     if (across.x * up.y - across.y * up.x == 0) return;
-    if (visible_) {
-        float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-        for (const Point& p : corners) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        if (maxX <= visible_->minX() || minX >= visible_->maxX() || maxY <= visible_->minY() ||
-            minY >= visible_->maxY())
-            return;
-    }
+    const QuadBounds bounds = boundsOf(corners);
+    if (visible_ &&
+        !bounds.overlaps({visible_->minX(), visible_->minY(), visible_->maxX(), visible_->maxY()}))
+        return;
     const Point tex[4] = {uv.bottomLeft, uv.bottomRight, uv.topLeft, uv.topRight};
-    for (int i = 0; i < 4; ++i) vertices_.push_back({corners[i].x, corners[i].y, tex[i].x, tex[i].y, color});
-    auto quad = static_cast<std::uint32_t>(quadCount() - 1);
-    if (!batches_.empty() && batches_.back().texture == texture && batches_.back().blend == blend)
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) quad[i] = {corners[i].x, corners[i].y, tex[i].x, tex[i].y, color};
+
+    if (!batches_.empty() && batches_.back().texture == texture && batches_.back().blend == blend) {
+        vertices_.insert(vertices_.end(), quad, quad + 4);
         ++batches_.back().quadCount;
-    else
-        batches_.push_back({texture, blend, quad, 1});
+        return;
+    }
+    if (joinsBatchBeforeLast(texture, blend, bounds)) {
+        // Drawn before the last batch's quads, none of which it touches, so the picture is the same.
+        DrawBatch& last = batches_.back();
+        vertices_.insert(vertices_.begin() + static_cast<std::ptrdiff_t>(last.firstQuad) * 4, quad, quad + 4);
+        ++batches_[batches_.size() - 2].quadCount;
+        ++last.firstQuad;
+        return;
+    }
+    vertices_.insert(vertices_.end(), quad, quad + 4);
+    batches_.push_back({texture, blend, static_cast<std::uint32_t>(quadCount() - 1), 1});
+}
+
+bool DrawList::joinsBatchBeforeLast(Texture* texture, BlendMode blend, const QuadBounds& bounds) const {
+    if (batches_.size() < 2) return false;
+    const DrawBatch& before = batches_[batches_.size() - 2];
+    const DrawBatch& last = batches_.back();
+    if (before.texture != texture || before.blend != blend || last.quadCount > kMostQuadsPassed) return false;
+    for (std::uint32_t q = last.firstQuad; q < last.firstQuad + last.quadCount; ++q) {
+        const Vertex* v = &vertices_[static_cast<std::size_t>(q) * 4];
+        if (boundsOf(std::array<Vertex, 4>{v[0], v[1], v[2], v[3]}).overlaps(bounds)) return false;
+    }
+    return true;
 }
 
 }  // namespace engine
