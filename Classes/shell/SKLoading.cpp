@@ -12,6 +12,7 @@
 #include "rides/SCBalloon.h"
 #include "rides/SCBuyTicket.h"
 #include "rides/SKTakePhoto.h"
+#include "words/SCTest.h"
 #include "words/SKFollowReadMenu.h"
 
 using namespace engine;
@@ -33,7 +34,7 @@ const Target kTargets[] = {
     {SCENE_TROJAN, nullptr, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
     {SCENE_BUMPERCAR, nullptr, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
     {SCENE_SEESAW, nullptr, {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
-    {SCENE_TEST, nullptr, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
+    {SCENE_TEST, SCTest::scene, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
     {SCENE_STORE, nullptr, {"S85Bj.jpg", "storeImage.png", "storeBrandImage.png"}},
     {SCENE_FOLLOWREAD_MENU, SKFollowReadMenu::scene, {"t14menubg.jpg", "t10menulion.png", "t10menucat.png"}},
     {SCENE_TAKEPHOTO, SKTakePhoto::scene, {"s81bg.jpg", "TakePhoto.png"}},
