@@ -18,6 +18,7 @@ namespace ridetest {
 // A stage that runs one ride scene directly and keeps the time since it started.
 class RideStage : public GameStage {
 public:
+    using GameStage::GameStage;
     // Runs the scene now (it enters at once) and starts the clock.
     void start(engine::Scene* scene) {
         engine::Director::shared().runWithScene(scene);
