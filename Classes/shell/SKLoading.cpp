@@ -9,6 +9,7 @@
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
 #include "home/MainSence.h"
+#include "home/UnitSence.h"
 #include "rides/SCBalloon.h"
 #include "rides/SCBuyTicket.h"
 #include "rides/SKTakePhoto.h"
@@ -42,7 +43,7 @@ const Target kTargets[] = {
     {SCENE_BUYTICKET, SCBuyTicket::scene, {"BuyTicketImage1.png", "BuyTicketImage2.png", "s82bglittle.jpg"}},
     {SCENE_MAIN, MainSence::scene, {"s82bg.jpg", "mainSenceImage.png", "mainBrand.png"}},
     {SCENE_FLASHCARD, nullptr, {"Flashcard_Bj.jpg", "Flashcard_CBj.jpg", "PGFlashCard.png"}},
-    {SCENE_UNIT, nullptr, {"PGUnitImage.png", "unitpage_bj.png"}},
+    {SCENE_UNIT, UnitSence::scene, {"PGUnitImage.png", "unitpage_bj.png"}},
     {SCENE_BOY_GIRL_BG, nullptr, {"t9boy_bg1.png", "t9boy_bg3.png", "t9gril_bg1.png", "t9gril_bg3.png"}},
     {SCENE_REWARD, nullptr, {"reward.pvr.ccz"}},
 };

@@ -1,6 +1,7 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
-from . import balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, test_game, trojan
+from . import ads, balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, trojan
+from . import test_game, unit, win
 
 SCENES = {
     "public": public.ASSETS,
@@ -14,5 +15,8 @@ SCENES = {
     "bumper_car": bumper_car.ASSETS,
     "trojan": trojan.ASSETS,
     "follow_read": follow_read.ASSETS,
+    "ads": ads.ASSETS,
+    "win": win.ASSETS,
+    "unit": unit.ASSETS,
     "test_game": test_game.ASSETS,
 }
