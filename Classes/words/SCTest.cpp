@@ -12,6 +12,7 @@
 #include "engine/scene/particle_system.h"
 #include "home/VTMainScene.h"
 #include "shell/PersonalApi.h"
+#include "shell/SKWinLayer.h"
 
 using namespace engine;
 
@@ -444,4 +445,6 @@ void SCTest::showRewardView() {
     after(1.0f, &SCTest::WinGames);
 }
 
-void SCTest::WinGames() {}
+void SCTest::WinGames() {
+    Director::shared().replaceScene(SKWinLayer::scene());
+}

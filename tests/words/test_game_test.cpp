@@ -9,8 +9,10 @@
 
 #include "engine/core/director.h"
 #include "engine/scene/particle_system.h"
+#include "home/UnitSence.h"
 #include "home/VTMainScene.h"
 #include "rides/ride_stage.h"
+#include "shell/SKWinLayer.h"
 
 using engine::Node;
 using engine::Point;
@@ -97,6 +99,7 @@ protected:
 // Played to the end for several seeds, every answer right.
 TEST(TestGameGifts, EveryQuestionOffersTheAskedWordOnceUnderTheRightTag) {
     std::set<std::size_t> counts;
+    std::set<int> variants;
     for (long seed : {1, 2, 3, 7, 11, 42}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         GameStage::Options options = GameStage::defaults();
@@ -134,6 +137,8 @@ TEST(TestGameGifts, EveryQuestionOffersTheAskedWordOnceUnderTheRightTag) {
             }
             EXPECT_EQ(game->getChildByTag(23 + 10 * static_cast<int>(words.size())), nullptr);
             EXPECT_EQ(stage.pictureOf(game, 0), "s89bg" + std::to_string(game->bgVariant()) + ".jpg");
+            EXPECT_EQ(stage.pictureOf(game, 22), "s89board" + std::to_string(game->bgVariant()) + ".png");
+            variants.insert(game->bgVariant());
             if (game->bgVariant() == 2) {
                 EXPECT_EQ(game->getChildByTag(23)->position().y, game->getChildByTag(22)->position().y - 15);
             } else {
@@ -146,6 +151,7 @@ TEST(TestGameGifts, EveryQuestionOffersTheAskedWordOnceUnderTheRightTag) {
         EXPECT_TRUE(stage.missing().empty());
     }
     EXPECT_EQ(counts, (std::set<std::size_t>{3, 4})) << "both numbers of gifts come up";
+    EXPECT_EQ(variants, (std::set<int>{1, 2, 3})) << "every background comes up";
 }
 
 // The game as it opens: the waiting lion, the score at 0, the music; half a second later the
@@ -401,6 +407,34 @@ TEST_F(TestGame, ThePhasesAskTheSameSixWordsAndByEarRepeatTheWord) {
     std::sort(sortedSecond.begin(), sortedSecond.end());
     EXPECT_EQ(sortedFirst, sortedSecond);
     EXPECT_NE(first, second) << "in a new order";
+}
+
+// After the twelfth question, whatever the score, the win celebration follows, then the unit page.
+TEST_F(TestGame, TheTwelfthQuestionEndsInTheCelebrationWithAnyScore) {
+    for (bool right : {true, false}) {
+        SCOPED_TRACE(right ? "every answer right" : "every answer wrong twice");
+        if (!game()) {
+            engine::Director::shared().replaceScene(SCTest::scene());
+            stage.frames(1);
+        }
+        ASSERT_NE(game(), nullptr);
+        for (int question = 1; question <= 12; ++question) {
+            openQuestion();
+            answer(right);
+            if (question < 12) EXPECT_NE(game(), nullptr) << "still playing after question " << question;
+        }
+        const int score = right ? 12 : 0;
+        EXPECT_EQ(game()->score(), score);
+        EXPECT_EQ(game()->scoreLabel()->text(), std::to_string(score));
+        EXPECT_EQ(game()->phase(), 2);
+        EXPECT_EQ(game()->questionInPhase(), 5);
+        for (int i = 0; i < 10 * 60 && game(); ++i) stage.frames(1);
+        EXPECT_NE(stage.layer<SKWinLayer>(), nullptr);
+        EXPECT_EQ(stage.audio().musicState(), engine::RecordingAudioBackend::MusicState::Stopped);
+        for (int i = 0; i < 10 * 60 && !stage.layer<UnitSence>(); ++i) stage.frames(1);
+        EXPECT_NE(stage.layer<UnitSence>(), nullptr);
+    }
+    EXPECT_EQ(std::count(stage.sceneChanges().begin(), stage.sceneChanges().end(), "SKWinLayer"), 2);
 }
 
 }  // namespace

@@ -99,9 +99,21 @@ def lion(stem, i, count):
                        bob=-4 * abs(wave(i, count)))
     elif stem == "s89no":  # shaking its head
         picture = pose(tilt=(0.18, -0.18, 0.18, 0.0)[i - 1], mouth="open")
-    else:  # sad: the head sinks, the eyes close
-        picture = pose(bob=3 * i, eyes="closed" if i > 1 else "open", tilt=-0.04 * i)
+    else:  # sad: the head sinks, the eyes close, a tear runs down
+        picture = _with_tear(pose(bob=3 * i, eyes="closed" if i > 1 else "open", tilt=-0.04 * i), 3 * i, -0.04 * i, i)
     return _facing_left(picture)
+
+
+def _with_tear(picture, bob, tilt, frame):
+    """The lion's picture with a tear under its left eye, lower in each frame."""
+    c = Canvas(picture.width, picture.height)
+    c.image.alpha_composite(picture.resize((picture.width * c.ss, picture.height * c.ss), Image.LANCZOS))
+    r = follow_read.LION_R
+    x = follow_read.LION_HEAD[0] + tilt * r - r * 0.26
+    y = HEAD_Y + bob + r * 0.02 + 6 * frame
+    c.polygon([(x, y - 10), (x - 6, y + 2), (x + 6, y + 2)], (110, 180, 250))
+    c.circle((x, y + 3), 6.5, (110, 180, 250), outline=INK, width=1.5)
+    return c.result()
 
 
 MOODS = [("s89wait", 7), ("s89say", 11), ("s89point", 8), ("s89happy", 10), ("s89no", 4), ("s89sad", 4)]
