@@ -100,18 +100,7 @@ SCTest::SCTest() {
     AudioPlayer::shared().preloadMusic(kMusic);
     winSize_ = Director::shared().winSize();
     testInfo_ = readPlistFile(kInfoList);
-
-    askedWord_ = kClosed;
-    lionStyle_ = kWaiting;
-    lionTouchable_ = 1;
-    giftsTouchable_ = 0;
-    tries_ = 0;
-    phase_ = 1;
-    questionInPhase_ = 0;
-    lionHold_ = 0;
-    bgVariant_ = randomFrom1To(3);
-    currentWord_ = 0;
-    rightTag_ = 0;
+    bgVariant_ = randomFrom1To(3);  // the other fields start as declared
 
     sheetBack_ = PersonalApi::addBatchNode("testGame1", this, -1);
     sheetFront_ = PersonalApi::addBatchNode("testGame2", this, 1);
