@@ -437,4 +437,23 @@ TEST_F(TestGame, TheTwelfthQuestionEndsInTheCelebrationWithAnyScore) {
     EXPECT_EQ(std::count(stage.sceneChanges().begin(), stage.sceneChanges().end(), "SKWinLayer"), 2);
 }
 
+// The repeat of a question by ear is said only to a waiting or pointing lion: one that is saying
+// no to a first wrong gift when the repeat comes stays silent.
+TEST_F(TestGame, ARepeatFindingTheLionSayingNoIsNotSaid) {
+    for (int q = 0; q < 6; ++q) {
+        openQuestion();
+        answer(true);
+    }
+    openQuestion();
+    ASSERT_EQ(game()->phase(), 2);
+    const char* word = kWordSounds[game()->currentWord()];
+    const int said = stage.timesPlayed(word);
+    stage.wait(9.8);
+    touchGift(wrongTag());
+    ASSERT_EQ(game()->lionStyle(), SCTest::kNo);
+    stage.wait(0.4);
+    EXPECT_EQ(stage.timesPlayed(word), said);
+    EXPECT_EQ(game()->askedWord(), game()->currentWord()) << "the question is still open";
+}
+
 }  // namespace
