@@ -100,17 +100,20 @@ def lion(stem, i, count):
     elif stem == "s89no":  # shaking its head
         picture = pose(tilt=(0.18, -0.18, 0.18, 0.0)[i - 1], mouth="open")
     else:  # sad: the head sinks, the eyes close, a tear runs down
-        picture = _with_tear(pose(bob=3 * i, eyes="closed" if i > 1 else "open", tilt=-0.04 * i), 3 * i, -0.04 * i, i)
+        picture = _sad_face(pose(bob=3 * i, eyes="closed" if i > 1 else "open", tilt=-0.04 * i), 3 * i, -0.04 * i, i)
     return _facing_left(picture)
 
 
-def _with_tear(picture, bob, tilt, frame):
-    """The lion's picture with a tear under its left eye, lower in each frame."""
+def _sad_face(picture, bob, tilt, frame):
+    """The lion's picture with its smile turned down and a tear under one eye, lower in each frame."""
     c = Canvas(picture.width, picture.height)
     c.image.alpha_composite(picture.resize((picture.width * c.ss, picture.height * c.ss), Image.LANCZOS))
     r = follow_read.LION_R
-    x = follow_read.LION_HEAD[0] + tilt * r - r * 0.26
-    y = HEAD_Y + bob + r * 0.02 + 6 * frame
+    cx, cy = follow_read.LION_HEAD[0] + tilt * r, HEAD_Y + bob
+    c.ellipse((cx - r * 0.24, cy + r * 0.25, cx + r * 0.24, cy + r * 0.47), P.lighter(P.LION_FUR, 0.5))
+    c.arc((cx - r * 0.16, cy + r * 0.3, cx + r * 0.16, cy + r * 0.56), 200, 340, INK, max(1.5, r * 0.07))
+    x = cx - r * 0.26
+    y = cy + r * 0.02 + 6 * frame
     c.polygon([(x, y - 10), (x - 6, y + 2), (x + 6, y + 2)], (110, 180, 250))
     c.circle((x, y + 3), 6.5, (110, 180, 250), outline=INK, width=1.5)
     return c.result()
