@@ -8,6 +8,7 @@
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/audio/audio_player.h"
+#include "engine/base/log.h"
 #include "engine/core/director.h"
 #include "engine/scene/particle_system.h"
 #include "home/VTMainScene.h"
@@ -215,6 +216,7 @@ void SCTest::showBrand() {
     const PlistValue& places = testInfo_["giftsPosition"].at(static_cast<std::size_t>(t % 3));
     for (int gift = 0; gift < count; ++gift) {
         const PlistValue& place = places.at(static_cast<std::size_t>(gift));
+        if (!place.isDict()) log("SCTest: %s has no gift place %d in layout %ld", kInfoList, gift, t % 3);
         Point rope(place["rope_x"].floatValue(), place["rope_y"].floatValue());
         Point board(place["img_x"].floatValue(), place["img_y"].floatValue());
         Point picture(board.x, bgVariant_ == 2 ? board.y - 15 : board.y);
