@@ -12,6 +12,7 @@
 #include "home/UnitSence.h"
 #include "rides/SCBalloon.h"
 #include "rides/SCBuyTicket.h"
+#include "rides/SCStore.h"
 #include "rides/SKTakePhoto.h"
 #include "words/SCTest.h"
 #include "words/SKFollowReadMenu.h"
@@ -36,7 +37,7 @@ const Target kTargets[] = {
     {SCENE_BUMPERCAR, nullptr, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
     {SCENE_SEESAW, nullptr, {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
     {SCENE_TEST, SCTest::scene, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
-    {SCENE_STORE, nullptr, {"S85Bj.jpg", "storeImage.png", "storeBrandImage.png"}},
+    {SCENE_STORE, SCStore::scene, {"S85Bj.jpg", "storeImage.png", "storeBrandImage.png"}},
     {SCENE_FOLLOWREAD_MENU, SKFollowReadMenu::scene, {"t14menubg.jpg", "t10menulion.png", "t10menucat.png"}},
     {SCENE_TAKEPHOTO, SKTakePhoto::scene, {"s81bg.jpg", "TakePhoto.png"}},
     {SCENE_BALLOON, SCBalloon::scene, {"balloon.png", "child.png", "s86Bj.jpg"}},

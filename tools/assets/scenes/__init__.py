@@ -1,7 +1,7 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
 from . import ads, balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, trojan
-from . import test_game, unit, win
+from . import store, test_game, unit, win
 
 SCENES = {
     "public": public.ASSETS,
@@ -12,6 +12,7 @@ SCENES = {
     "take_photo": take_photo.ASSETS,
     "buy_ticket": buy_ticket.ASSETS,
     "balloon": balloon.ASSETS,
+    "store": store.ASSETS,
     "bumper_car": bumper_car.ASSETS,
     "trojan": trojan.ASSETS,
     "follow_read": follow_read.ASSETS,
