@@ -456,4 +456,42 @@ TEST_F(TestGame, ARepeatFindingTheLionSayingNoIsNotSaid) {
     EXPECT_EQ(game()->askedWord(), game()->currentWord()) << "the question is still open";
 }
 
+// A game whose rewards carry a sticker each: every call fills the one list it is given.
+class StickerTest : public SCTest {
+public:
+    void addReward(std::vector<std::string>& stickers) override {
+        stickers.push_back("sticker" + std::to_string(stickers.size() + 1) + ".png");
+        lastStickers = stickers;
+    }
+    std::vector<std::string> lastStickers;
+};
+
+// The sign counts the rewards of the score so far, one call each, into one list.
+TEST_F(TestGame, TheSignCountsOneRewardPerFourRightAnswers) {
+    // The game of the fixture goes first: a leaving game takes its frames out of the cache.
+    engine::Director::shared().replaceScene(engine::make<engine::Scene>());
+    stage.frames(2);
+    engine::Director::shared().replaceScene(engine::Scene::withLayer<StickerTest>());
+    stage.frames(1);
+    auto* game = stage.layer<StickerTest>();
+    ASSERT_NE(game, nullptr);
+    const std::vector<std::pair<int, std::vector<std::string>>> expected = {
+        {0, {}},
+        {1, {"sticker1.png"}},
+        {4, {"sticker1.png"}},
+        {8, {"sticker1.png", "sticker2.png"}},
+    };
+    int score = 0;
+    for (const auto& [wanted, stickers] : expected) {
+        for (; score < wanted; ++score) {
+            openQuestion();
+            touchGift(game->rightTag());
+        }
+        ASSERT_EQ(game->score(), wanted);
+        game->lastStickers.clear();
+        stage.tap(GameStage::centreOf(game->signButton()));
+        EXPECT_EQ(game->lastStickers, stickers) << "score " << wanted;
+    }
+}
+
 }  // namespace
