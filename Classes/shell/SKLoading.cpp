@@ -14,6 +14,7 @@
 #include "rides/SCBuyTicket.h"
 #include "rides/SCStore.h"
 #include "rides/SKTakePhoto.h"
+#include "words/SCFlashCard.h"
 #include "words/SCTest.h"
 #include "words/SKFollowReadMenu.h"
 
@@ -43,7 +44,7 @@ const Target kTargets[] = {
     {SCENE_BALLOON, SCBalloon::scene, {"balloon.png", "child.png", "s86Bj.jpg"}},
     {SCENE_BUYTICKET, SCBuyTicket::scene, {"BuyTicketImage1.png", "BuyTicketImage2.png", "s82bglittle.jpg"}},
     {SCENE_MAIN, MainSence::scene, {"s82bg.jpg", "mainSenceImage.png", "mainBrand.png"}},
-    {SCENE_FLASHCARD, nullptr, {"Flashcard_Bj.jpg", "Flashcard_CBj.jpg", "PGFlashCard.png"}},
+    {SCENE_FLASHCARD, SCFlashCard::scene, {"Flashcard_Bj.jpg", "Flashcard_CBj.jpg", "PGFlashCard.png"}},
     {SCENE_UNIT, UnitSence::scene, {"PGUnitImage.png", "unitpage_bj.png"}},
     {SCENE_BOY_GIRL_BG, nullptr, {"t9boy_bg1.png", "t9boy_bg3.png", "t9gril_bg1.png", "t9gril_bg3.png"}},
     {SCENE_REWARD, nullptr, {"reward.pvr.ccz"}},

@@ -1,7 +1,7 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
 from . import ads, balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, trojan
-from . import store, test_game, unit, win
+from . import flashcard, store, test_game, unit, win
 
 SCENES = {
     "public": public.ASSETS,
@@ -15,6 +15,7 @@ SCENES = {
     "store": store.ASSETS,
     "bumper_car": bumper_car.ASSETS,
     "trojan": trojan.ASSETS,
+    "flashcard": flashcard.ASSETS,
     "follow_read": follow_read.ASSETS,
     "ads": ads.ASSETS,
     "win": win.ASSETS,
