@@ -162,9 +162,9 @@ TEST_F(DesktopRun, OpenSceneReplacesTheRunningSceneByTheLoaderAtOnce) {
                                      {"scene", "layer", "SCBalloon"}}));
     EXPECT_TRUE(ofType(run.events, "missing").empty());
 
-    Result lacking = play("wait 1.2\nopen-scene 3\nwait 2\nexpect-scene SKLoading\n");
+    Result lacking = play("wait 1.2\nopen-scene 14\nwait 2\nexpect-scene SKLoading\n");
     EXPECT_EQ(lacking.exitCode, desktop::kExitOk);
-    EXPECT_TRUE(logged(lacking.events, "SKLoading: scene 3 is not available in this build"));
+    EXPECT_TRUE(logged(lacking.events, "SKLoading: scene 14 is not available in this build"));
 }
 
 TEST_F(DesktopRun, TheExitDialogIsCancelledAfterHalfASecondUnlessTheHostIsToldOtherwise) {

@@ -166,8 +166,10 @@ void* PublicADS::getAds_thread_run(void* data) {
     request->setTimeouts(job->connectTimeout, job->totalTimeout);
     request->setCallback(
         [client = job->client](HttpResponse* response) { client->getRecommendFinish(nullptr, response); });
-    HttpClient::shared().sendAnnounced(request);
+    // Logged before the hand-off, so the line is held before the transfer can end: a headless
+    // frame that waits for the transfer then always finds it.
     log("getRequestData = %s", job->body.c_str());
+    HttpClient::shared().sendAnnounced(request);
     request->release();
     delete job;
     return nullptr;
