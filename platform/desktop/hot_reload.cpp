@@ -22,6 +22,7 @@
 #include "rides/SKTrojan.h"
 #include "shell/SKWinLayer.h"
 #include "words/SCFlashCard.h"
+#include "words/SCTest.h"
 #include "words/SKFollowRead.h"
 #include "words/SKFollowReadMenu.h"
 
@@ -49,6 +50,7 @@ constexpr Factory kFactories[] = {
     {"SKBumperCar", SKBumperCar::scene}, {"SKTakePhoto", SKTakePhoto::scene},
     {"SKTrojan", SKTrojan::scene},       {"SKWinLayer", SKWinLayer::scene},
     {"SCFlashCard", SCFlashCard::scene}, {"SKFollowReadMenu", SKFollowReadMenu::scene},
+    {"SCTest", SCTest::scene},
 };
 
 bool endsWith(const std::string& text, const char* end) {
