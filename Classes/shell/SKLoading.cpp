@@ -13,6 +13,7 @@
 #include "rides/SCBuyTicket.h"
 #include "rides/SKTakePhoto.h"
 #include "words/SKFollowReadMenu.h"
+#include "words/SKPractice.h"
 
 using namespace engine;
 
@@ -29,7 +30,7 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {SCENE_PRACTICE, nullptr, {"Practice.png"}},
+    {SCENE_PRACTICE, SKPractice::scene, {"Practice.png"}},
     {SCENE_TROJAN, nullptr, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
     {SCENE_BUMPERCAR, nullptr, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
     {SCENE_SEESAW, nullptr, {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},

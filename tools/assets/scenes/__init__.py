@@ -1,6 +1,6 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
-from . import balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, trojan
+from . import balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, practice, public, take_photo, trojan
 
 SCENES = {
     "public": public.ASSETS,
@@ -14,4 +14,5 @@ SCENES = {
     "bumper_car": bumper_car.ASSETS,
     "trojan": trojan.ASSETS,
     "follow_read": follow_read.ASSETS,
+    "practice": practice.ASSETS,
 }
