@@ -5,7 +5,7 @@
 #include "host/HostClasses.h"
 
 namespace {
-constexpr const char* kMissing = "jni:此方法不存在";
+constexpr const char* kMissing = JNItools::kMethodMissing;
 constexpr const char* kNotRun = "jni:没有执行";
 // The host's completion text keeps its stray U+05B4 between the blank and 执.
 constexpr const char* kIntegerCallDone = "jni:jni-java \u05B4执行完毕！";

@@ -6,6 +6,9 @@
 // A missing method is logged and skipped; boolean calls then answer false.
 class JNItools {
 public:
+    // The line logged when the host has no such method.
+    static constexpr const char* kMethodMissing = "jni:此方法不存在";
+
     // "()V"
     static void callJavaStaticVoidMathod(const char* name);
     // Asks the host for its exit dialog ("sendMSG_ColoseAPPDialog").

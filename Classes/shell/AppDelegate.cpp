@@ -5,6 +5,7 @@
 #include "engine/core/director.h"
 #include "home/VTMainScene.h"
 #include "host/ANDROIDPlayMovie.h"
+#include "plugins/ads/PublicADS.h"
 
 using namespace engine;
 
@@ -14,6 +15,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDisplayStats(false);
     director.setDesignResolution({1280, 768});
     director.setAnimationInterval(1.0 / 60);
+
+    // The recommendation feed is fetched in the background while the home scene is built.
+    PublicADS* ads = PublicADS::sharedPublicADS();
+    ads->setAdsUrl(feedUrl_.c_str());
+    ads->setRequestData(341, "plinkor", 1, 5, -1);
+    ads->setDisplayOrder(1);
+    ads->getAds();
 
     // The home scene waits behind the intro video; no scene runs until the video has ended.
     Scene* home = VTMainScene::scene();

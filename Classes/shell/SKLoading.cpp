@@ -9,9 +9,15 @@
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
 #include "home/MainSence.h"
+#include "home/UnitSence.h"
 #include "rides/SCBalloon.h"
 #include "rides/SCBuyTicket.h"
+#include "rides/SCSeesaw.h"
+#include "rides/SCStore.h"
+#include "rides/SKBumperCar.h"
 #include "rides/SKTakePhoto.h"
+#include "rides/SKTrojan.h"
+#include "words/SCFlashCard.h"
 #include "words/SKFollowReadMenu.h"
 #include "words/SKPractice.h"
 
@@ -31,18 +37,20 @@ struct Target {
 
 const Target kTargets[] = {
     {SCENE_PRACTICE, SKPractice::scene, {"Practice.png"}},
-    {SCENE_TROJAN, nullptr, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
-    {SCENE_BUMPERCAR, nullptr, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
-    {SCENE_SEESAW, nullptr, {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
+    {SCENE_TROJAN, SKTrojan::scene, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
+    {SCENE_BUMPERCAR, SKBumperCar::scene, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
+    {SCENE_SEESAW,
+     SCSeesaw::scene,
+     {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
     {SCENE_TEST, nullptr, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
-    {SCENE_STORE, nullptr, {"S85Bj.jpg", "storeImage.png", "storeBrandImage.png"}},
+    {SCENE_STORE, SCStore::scene, {"S85Bj.jpg", "storeImage.png", "storeBrandImage.png"}},
     {SCENE_FOLLOWREAD_MENU, SKFollowReadMenu::scene, {"t14menubg.jpg", "t10menulion.png", "t10menucat.png"}},
     {SCENE_TAKEPHOTO, SKTakePhoto::scene, {"s81bg.jpg", "TakePhoto.png"}},
     {SCENE_BALLOON, SCBalloon::scene, {"balloon.png", "child.png", "s86Bj.jpg"}},
     {SCENE_BUYTICKET, SCBuyTicket::scene, {"BuyTicketImage1.png", "BuyTicketImage2.png", "s82bglittle.jpg"}},
     {SCENE_MAIN, MainSence::scene, {"s82bg.jpg", "mainSenceImage.png", "mainBrand.png"}},
-    {SCENE_FLASHCARD, nullptr, {"Flashcard_Bj.jpg", "Flashcard_CBj.jpg", "PGFlashCard.png"}},
-    {SCENE_UNIT, nullptr, {"PGUnitImage.png", "unitpage_bj.png"}},
+    {SCENE_FLASHCARD, SCFlashCard::scene, {"Flashcard_Bj.jpg", "Flashcard_CBj.jpg", "PGFlashCard.png"}},
+    {SCENE_UNIT, UnitSence::scene, {"PGUnitImage.png", "unitpage_bj.png"}},
     {SCENE_BOY_GIRL_BG, nullptr, {"t9boy_bg1.png", "t9boy_bg3.png", "t9gril_bg1.png", "t9gril_bg3.png"}},
     {SCENE_REWARD, nullptr, {"reward.pvr.ccz"}},
 };

@@ -10,6 +10,7 @@
 #include "engine/scene/particle_system.h"
 #include "home/VTMainScene.h"
 #include "shell/PersonalApi.h"
+#include "shell/SKWinLayer.h"
 
 using namespace engine;
 
@@ -100,6 +101,7 @@ void SKPractice::onExit() {
 // order, the answer's and two others. After the last question the child has won.
 void SKPractice::initQuestion() {
     if (questionQueue_.empty()) {
+        Director::shared().replaceScene(SKWinLayer::scene());
         return;
     }
     canPick_ = true;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,9 @@ struct LogState {
     std::map<int, LogListener> listeners;
     int nextId = 1;
     bool toStderr = true;
+    bool hasDrawingThread = false;
+    std::thread::id drawingThread;
+    std::vector<std::string> held;  // lines of other threads, not yet given to the listeners
 };
 
 LogState& state() {
@@ -41,7 +45,21 @@ void log(const char* format, ...) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+    if (s.hasDrawingThread && std::this_thread::get_id() != s.drawingThread) {
+        s.held.push_back(std::move(line));
+        return;
+    }
     for (auto& entry : s.listeners) entry.second(line);
+}
+
+void deliverHeldLogLines() {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.hasDrawingThread = true;
+    s.drawingThread = std::this_thread::get_id();
+    for (const std::string& line : s.held)
+        for (auto& entry : s.listeners) entry.second(line);
+    s.held.clear();
 }
 
 int addLogListener(LogListener listener) {

@@ -1,6 +1,7 @@
 #include "engine/core/director.h"
 
 #include "engine/actions/action_manager.h"
+#include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/core/scheduler.h"
 #include "engine/scene/scene.h"
@@ -153,6 +154,7 @@ void Director::drawFrame(double dt) {
         return;
     }
     if (dt < 0) dt = impl_->interval;
+    deliverHeldLogLines();
     impl_->events.drain();
     if (!impl_->paused) {
         double step = impl_->resumedThisFrame ? 0.0 : dt;
@@ -217,6 +219,7 @@ void Director::reset() {
     impl_->keypad.removeAllDelegates();
     impl_->touches.setDispatchEnabled(true);
     impl_->events.drain();
+    deliverHeldLogLines();
     ActionManager::shared().reset();
     Scheduler::shared().reset();
     ReleasePool::shared().drain();

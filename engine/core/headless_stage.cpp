@@ -14,6 +14,7 @@
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/core/director.h"
+#include "engine/net/http_client.h"
 #include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 
@@ -69,7 +70,10 @@ HeadlessStage::HeadlessStage(const Options& options) {
     setMissingAssetHook([this](const char* kind, const std::string& name) {
         missing_.push_back(std::string(kind) + ":" + name);
     });
-    logListener_ = addLogListener([this](const std::string& line) { logLines_.push_back(line); });
+    logListener_ = addLogListener([this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex_);
+        logLines_.push_back(line);
+    });
 }
 
 HeadlessStage::~HeadlessStage() {
@@ -84,7 +88,9 @@ HeadlessStage::~HeadlessStage() {
 
 void HeadlessStage::frames(int count) {
     for (int i = 0; i < count; ++i) {
-        TextureCache::shared().waitForPendingLoads();  // loads land on the next frame, every run alike
+        // Loads and transfers land on the next frame, every run alike.
+        TextureCache::shared().waitForPendingLoads();
+        HttpClient::shared().waitForTransfers();
         Director::shared().drawFrame();
     }
 }
@@ -144,7 +150,13 @@ std::vector<std::string> HeadlessStage::effectsPlayed() const {
     return out;
 }
 
+std::vector<std::string> HeadlessStage::logLines() const {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    return logLines_;
+}
+
 bool HeadlessStage::logged(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(logMutex_);
     return std::any_of(logLines_.begin(), logLines_.end(),
                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,8 @@ public:
     // Names of the effects played, in order.
     std::vector<std::string> effectsPlayed() const;
 
-    const std::vector<std::string>& logLines() const { return logLines_; }
+    // A copy: a worker thread (the feed's) may log meanwhile.
+    std::vector<std::string> logLines() const;
     bool logged(const std::string& text) const;
 
     // Class names of the running scene's layer, one per scene change.
@@ -84,6 +86,7 @@ private:
     std::shared_ptr<bridge::InProcessHost> host_;
     std::shared_ptr<RecordingAudioBackend> audio_;
     std::vector<HostCall> hostCalls_;
+    mutable std::mutex logMutex_;
     std::vector<std::string> logLines_;
     std::vector<std::string> sceneChanges_;
     std::vector<std::string> missing_;

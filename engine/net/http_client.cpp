@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -27,10 +28,22 @@ HttpResponse::HttpResponse(HttpRequest* request, bool succeeded, long responseCo
 
 namespace {
 
-size_t appendBody(char* data, size_t size, size_t count, void* body) {
-    auto* bytes = static_cast<std::vector<char>*>(body);
-    bytes->insert(bytes->end(), data, data + size * count);
-    return size * count;
+struct ReceivedBody {
+    std::vector<char> bytes;
+    std::size_t limit;
+    bool tooLong = false;
+};
+
+// An answer past the request's limit stops the transfer (a short count makes libcurl fail it).
+size_t appendBody(char* data, size_t size, size_t count, void* received) {
+    auto* body = static_cast<ReceivedBody*>(received);
+    size_t n = size * count;
+    if (n > body->limit - body->bytes.size()) {
+        body->tooLong = true;
+        return 0;
+    }
+    body->bytes.insert(body->bytes.end(), data, data + n);
+    return n;
 }
 
 // Called by libcurl while a transfer runs; a non-zero answer aborts it.
@@ -48,8 +61,14 @@ RefPtr<HttpResponse> perform(HttpRequest* request, std::atomic<bool>* abort) {
     if (!curl) return failure(request, "could not start a transfer");
 
     char errorBuffer[CURL_ERROR_SIZE] = "";
-    std::vector<char> body;
+    ReceivedBody body{{}, request->maxBodyBytes()};
     curl_easy_setopt(curl, CURLOPT_URL, request->url().c_str());
+    // Only the web's own schemes: a file:// (or any other) address is refused. Redirects are not
+    // followed. https verifies the server's certificate (libcurl's default, kept).
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    if (request->maxBodyBytes() <= static_cast<std::size_t>(LONG_MAX))
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxBodyBytes()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
@@ -74,14 +93,18 @@ RefPtr<HttpResponse> perform(HttpRequest* request, std::atomic<bool>* abort) {
     curl_easy_cleanup(curl);
 
     std::string errorText;
-    if (result != CURLE_OK) {
+    if (body.tooLong || result == CURLE_FILESIZE_EXCEEDED) {
+        result = CURLE_FILESIZE_EXCEEDED;
+        errorText = "the answer is longer than " + std::to_string(request->maxBodyBytes()) + " bytes";
+        body.bytes.clear();
+    } else if (result != CURLE_OK) {
         errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
     } else if (status != 200) {
         errorText = "HTTP status " + std::to_string(status);
     }
     bool succeeded = result == CURLE_OK && status == 200;
     return RefPtr<HttpResponse>::adopt(
-        new HttpResponse(request, succeeded, status, std::move(body), std::move(errorText)));
+        new HttpResponse(request, succeeded, status, std::move(body.bytes), std::move(errorText)));
 }
 
 }  // namespace
@@ -90,6 +113,9 @@ struct HttpClient::Impl {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<RefPtr<HttpRequest>> queue;
+    // Requests announced, queued or in transfer whose answers are not posted yet.
+    int outstanding = 0;
+    std::condition_variable settled;
     std::thread thread;
     bool stopping = false;
     std::atomic<bool> abort{false};
@@ -109,7 +135,23 @@ struct HttpClient::Impl {
             // The response now holds the request: the last reference goes on the drawing thread.
             request.reset();
             post(std::move(response));
+            answered(1);
         }
+    }
+
+    void answered(int count) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            outstanding -= count;
+        }
+        settled.notify_all();
+    }
+
+    // With the lock held.
+    void enqueue(HttpRequest* request) {
+        queue.emplace_back(request);
+        if (!stopping && !thread.joinable()) thread = std::thread([this] { run(); });
+        wake.notify_one();
     }
 
     void post(RefPtr<HttpResponse> response) {
@@ -151,9 +193,32 @@ void HttpClient::send(HttpRequest* request) {
         return;
     }
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->queue.emplace_back(request);
-    if (!impl_->stopping && !impl_->thread.joinable()) impl_->thread = std::thread([this] { impl_->run(); });
-    impl_->wake.notify_one();
+    ++impl_->outstanding;
+    impl_->enqueue(request);
+}
+
+void HttpClient::announceRequest() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    ++impl_->outstanding;
+}
+
+void HttpClient::withdrawAnnouncedRequest() {
+    impl_->answered(1);
+}
+
+void HttpClient::sendAnnounced(HttpRequest* request) {
+    if (!request) {
+        log("HTTP client: asked to send no request");
+        withdrawAnnouncedRequest();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->enqueue(request);
+}
+
+void HttpClient::waitForTransfers() {
+    std::unique_lock<std::mutex> lock(impl_->mutex);
+    impl_->settled.wait(lock, [this] { return impl_->outstanding <= 0; });
 }
 
 void HttpClient::setResponseObserver(ResponseObserver observer) {
@@ -181,6 +246,7 @@ void HttpClient::shutdown() {
     }
     for (RefPtr<HttpRequest>& request : unanswered)
         impl_->post(failure(request.get(), "HTTP client shut down"));
+    impl_->answered(static_cast<int>(unanswered.size()));
 }
 
 }  // namespace engine

@@ -37,6 +37,10 @@ public:
     const Callback& callback() const { return callback_; }
     void setCallback(Callback callback) { callback_ = std::move(callback); }
 
+    // The most body bytes the answer may have; a longer answer fails the transfer.
+    std::size_t maxBodyBytes() const { return maxBodyBytes_; }
+    void setMaxBodyBytes(std::size_t bytes) { maxBodyBytes_ = bytes; }
+
     std::chrono::milliseconds connectTimeout() const { return connectTimeout_; }
     std::chrono::milliseconds totalTimeout() const { return totalTimeout_; }
     // A time-out that is not positive (which the transfer library would take as none) keeps the
@@ -52,6 +56,8 @@ private:
     std::vector<char> body_;
     std::string tag_;
     Callback callback_;
+    static constexpr std::size_t kDefaultMaxBodyBytes = 8 << 20;
+    std::size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{10000};
     static constexpr std::chrono::milliseconds kDefaultTotalTimeout{30000};
     std::chrono::milliseconds connectTimeout_ = kDefaultConnectTimeout;
@@ -88,7 +94,8 @@ private:
 // The asynchronous HTTP client. `send` may be called from any thread; transfers run one at a time
 // on the client's own network thread, and every request gets exactly one callback, on the
 // drawing thread when it drains `completionQueue()`. Failures (no connection, unknown host,
-// timeout, a status other than 200) come through the callback with succeeded() false.
+// timeout, a status other than 200, an address that is not http or https, an answer longer than
+// the request allows) come through the callback with succeeded() false.
 class HttpClient {
 public:
     // The process-wide client; safe to reach first from any thread.
@@ -97,6 +104,17 @@ public:
     // Queues the request, holding it until its callback has run. Starts the network thread when
     // it is not running.
     void send(HttpRequest* request);
+
+    // A thread that is about to be started to send one request announces it first (on the thread
+    // that starts it), so that `waitForTransfers` already counts it; that thread then sends with
+    // `sendAnnounced`. When the thread cannot be started, the announcement is withdrawn.
+    void announceRequest();
+    void withdrawAnnouncedRequest();
+    void sendAnnounced(HttpRequest* request);
+
+    // Blocks until every request sent or announced so far has been answered and its answer posted,
+    // so the next drain delivers it. Headless runs call it before each frame to stay deterministic.
+    void waitForTransfers();
 
     // Sees every response on the drawing thread, just before the request's callback.
     using ResponseObserver = std::function<void(const HttpRequest& request, const HttpResponse& response)>;

@@ -18,13 +18,16 @@
 #include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
 #include "platform/desktop/native_entry_points.h"
+#include "plugins/ads/PublicADS.h"
 #include "shell/AppDelegate.h"
 
 namespace desktop {
 namespace {
 
 void resetEngine() {
+    // Answers still under way are delivered (as failures) before the engine is reset.
     engine::HttpClient::shared().shutdown();
+    engine::HttpClient::shared().waitForTransfers();
     engine::TextureCache::shared().reset();
     engine::completionQueue().drain();
     engine::Director::shared().reset();
@@ -37,6 +40,7 @@ void resetEngine() {
     engine::setMissingAssetHook(nullptr);
     engine::AudioPlayer::shared().setBackend(nullptr);
     engine::unpinClock();
+    PublicADS::purgeSharedPublicADS();
 }
 
 }  // namespace
@@ -83,7 +87,8 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
     // Labels measure their text in the bundled fonts, with a renderer or without one, so a node
     // dump is the same whether the run takes screenshots or not.
     engine::FontLibrary::installLabelMetrics();
-    engine::Platform::setApplicationFactory([] { return new AppDelegate; });
+    std::string feedUrl = options.feedUrl.empty() ? AppDelegate::kFeedUrl : options.feedUrl;
+    engine::Platform::setApplicationFactory([feedUrl] { return new AppDelegate(feedUrl); });
 }
 
 // Nothing reaches the log or this session once it starts to end.
@@ -108,7 +113,10 @@ void Session::launch() {
 
 void Session::frame() {
     engine::Director& director = engine::Director::shared();
-    if (options_.deterministicLoads) engine::TextureCache::shared().waitForPendingLoads();
+    if (options_.deterministicLoads) {
+        engine::TextureCache::shared().waitForPendingLoads();
+        engine::HttpClient::shared().waitForTransfers();
+    }
     director.drawFrame();
     host_->deliverDue(director.gameTime());
 }

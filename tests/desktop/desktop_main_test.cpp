@@ -22,8 +22,8 @@ protected:
         return desktop::runDesktop(static_cast<int>(argv.size()), argv.data(), backends, out, err);
     }
     std::vector<std::string> common() {
-        return {
-            "--resources", MERRIVALE_SOURCE_DIR "/Resources", "--writable", scratch.path(), "--seed", "5"};
+        return {"--resources", MERRIVALE_SOURCE_DIR "/Resources", "--writable", scratch.path(), "--seed", "5",
+                "--feed-url",  refusingFeed.url("/feed?")};
     }
     std::vector<std::string> with(std::vector<std::string> more) {
         std::vector<std::string> args = common();
@@ -41,7 +41,9 @@ TEST_F(DesktopProgram, AScriptWritesItsEventLogToStandardOutput) {
         << err.str();
     std::vector<Json::Value> events = desktoptest::parseLines(out.str());
     ASSERT_FALSE(events.empty());
-    EXPECT_EQ(events.front()["method"], "sendMSG_PlayVedio");
+    const Json::Value* firstHostCall = desktoptest::firstOfType(events, "host");
+    ASSERT_NE(firstHostCall, nullptr);
+    EXPECT_EQ((*firstHostCall)["method"], "sendMSG_PlayVedio");
     EXPECT_FALSE(desktoptest::ofType(events, "scene").empty());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/desktop/script.h"
 #include "platform/desktop/script_runner.h"
 #include "platform/desktop/session.h"
+#include "support/http_test_server.h"
 #include "voice/voice_test_support.h"
 
 namespace desktoptest {
@@ -65,8 +66,15 @@ inline testing::AssertionResult inOrder(const std::vector<Json::Value>& events,
                                        << " " << wanted[next].value << " after the ones before it";
 }
 
+// The first event of a type, or null.
+inline const Json::Value* firstOfType(const std::vector<Json::Value>& events, const std::string& type) {
+    for (const Json::Value& e : events)
+        if (e["type"].asString() == type) return &e;
+    return nullptr;
+}
+
 // Plays scripts on the packaged resources, in a scratch writable folder, with the log kept off
-// standard error.
+// standard error and the recommendation feed sent to a loopback port that refuses.
 class DesktopRun : public ::testing::Test {
 protected:
     void SetUp() override { engine::setLogToStderr(false); }
@@ -77,6 +85,7 @@ protected:
         o.resourceRoot = MERRIVALE_SOURCE_DIR "/Resources";
         o.writablePath = scratch.path();
         o.seed = 1;
+        o.feedUrl = refusingFeed.url("/api/app/resourcelist_ng.json?");
         return o;
     }
 
@@ -104,6 +113,7 @@ protected:
     Result play(const std::string& script) { return play(script, options()); }
 
     voicetest::TempDir scratch;
+    testsupport::RefusingPort refusingFeed;
 };
 
 }  // namespace desktoptest

@@ -11,6 +11,7 @@ namespace {
 using desktoptest::DesktopRun;
 using desktoptest::inOrder;
 using desktoptest::ofType;
+using desktoptest::firstOfType;
 
 const Json::Value* firstEntry(const std::vector<Json::Value>& events, const std::string& method) {
     for (const Json::Value& e : events)
@@ -44,8 +45,14 @@ TEST_F(DesktopRun, StartUpReachesHomeAfterTheVideoAndTheBigButtonReachesTheLoade
                                      {"scene", "layer", "SKLoading"}}));
     EXPECT_TRUE(ofType(run.events, "missing").empty());
 
-    const Json::Value& video = run.events.front();
-    EXPECT_EQ(video["type"], "host") << "the video is asked for at launch";
+    // The feed's fetch thread is started (and says so) before the video is asked for.
+    EXPECT_TRUE(inOrder(
+        run.events, {{"log", "text", "jni/../../Classes/plugins/ads/PublicADS(118)-getAds_thread_start:\n"},
+                     {"host", "method", "sendMSG_PlayVedio"}}));
+    const Json::Value* firstHostCall = firstOfType(run.events, "host");
+    ASSERT_NE(firstHostCall, nullptr);
+    const Json::Value& video = *firstHostCall;
+    EXPECT_EQ(video["method"], "sendMSG_PlayVedio") << "the video is asked for at launch";
     EXPECT_EQ(video["class"], "com/vantoro/Merrivale/QuibboGameActivity");
     EXPECT_EQ(video["signature"], "()V");
     EXPECT_TRUE(video["args"].isArray() && video["args"].empty());
@@ -155,9 +162,9 @@ TEST_F(DesktopRun, OpenSceneReplacesTheRunningSceneByTheLoaderAtOnce) {
                                      {"scene", "layer", "SCBalloon"}}));
     EXPECT_TRUE(ofType(run.events, "missing").empty());
 
-    Result lacking = play("wait 1.2\nopen-scene 3\nwait 2\nexpect-scene SKLoading\n");
+    Result lacking = play("wait 1.2\nopen-scene 14\nwait 2\nexpect-scene SKLoading\n");
     EXPECT_EQ(lacking.exitCode, desktop::kExitOk);
-    EXPECT_TRUE(logged(lacking.events, "SKLoading: scene 3 is not available in this build"));
+    EXPECT_TRUE(logged(lacking.events, "SKLoading: scene 14 is not available in this build"));
 }
 
 TEST_F(DesktopRun, TheExitDialogIsCancelledAfterHalfASecondUnlessTheHostIsToldOtherwise) {

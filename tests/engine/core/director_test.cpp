@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/actions/action_manager.h"
 #include "engine/actions/actions.h"
+#include "engine/base/log.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/transition.h"
 #include "engine/scene/layer.h"
@@ -248,6 +250,28 @@ TEST_F(DirectorTest, HostEventsRunAtTheStartOfTheNextFrameEvenWhilePaused) {
     d.drawFrame();
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(d.isPaused());
+}
+
+// A line another thread logs reaches the listeners at the start of the next frame, after the
+// drawing thread's own lines of this frame and in the order that thread logged, however the
+// threads ran: the event log of a run is the same every time.
+TEST_F(DirectorTest, LinesOfOtherThreadsReachTheListenersAtTheNextFrameInOrder) {
+    Director::shared().runWithScene(sceneWith("a"));
+    Director::shared().drawFrame();
+    setLogToStderr(false);
+    std::vector<std::string> lines;
+    int id = addLogListener([&lines](const std::string& line) { lines.push_back(line); });
+    std::thread worker([] {
+        log("worker 1");
+        log("worker 2");
+    });
+    worker.join();
+    log("drawing thread");
+    EXPECT_EQ(lines, (std::vector<std::string>{"drawing thread"}));
+    Director::shared().drawFrame();
+    EXPECT_EQ(lines, (std::vector<std::string>{"drawing thread", "worker 1", "worker 2"}));
+    removeLogListener(id);
+    setLogToStderr(true);
 }
 
 }  // namespace

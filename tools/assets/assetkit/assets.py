@@ -73,6 +73,20 @@ class Layout:
 
 
 @dataclass
+class DataList:
+    """A property list of data the game reads (not a layout): build() returns its root dict."""
+
+    name: str
+    build: Callable
+
+    def outputs(self):
+        return [self.name]
+
+    def render(self, catalogue):
+        return {self.name: plists.plist_bytes(self.build())}
+
+
+@dataclass
 class Particles:
     """A particle description "<stem>.plist" (particles.Emitter in the editors' format) and the
     texture "<stem>.png" beside it, drawn by texture() (a PIL image)."""

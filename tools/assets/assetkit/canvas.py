@@ -6,24 +6,24 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
-FONT_DIRS = ("/usr/share/fonts/truetype/quicksand",)
-FONT_FILES = {
-    "bold": "Quicksand-Bold.ttf",
-    "medium": "Quicksand-Medium.ttf",
-    "regular": "Quicksand-Regular.ttf",
+# weight -> (folder, file, the Debian package that installs it). "chinese" is for Chinese
+# characters and pinyin with tone marks, which Quicksand lacks.
+FONTS = {
+    "bold": ("/usr/share/fonts/truetype/quicksand", "Quicksand-Bold.ttf", "fonts-quicksand"),
+    "medium": ("/usr/share/fonts/truetype/quicksand", "Quicksand-Medium.ttf", "fonts-quicksand"),
+    "regular": ("/usr/share/fonts/truetype/quicksand", "Quicksand-Regular.ttf", "fonts-quicksand"),
+    "chinese": ("/usr/share/fonts/truetype/wqy", "wqy-microhei.ttc", "fonts-wqy-microhei"),
 }
 
 _font_cache = {}
 
 
 def font_path(weight):
-    for folder in FONT_DIRS:
-        path = os.path.join(folder, FONT_FILES[weight])
-        if os.path.exists(path):
-            return path
-    raise SystemExit(
-        "font %s not found: install it with `apt-get install fonts-quicksand`" % FONT_FILES[weight]
-    )
+    folder, name, package = FONTS[weight]
+    path = os.path.join(folder, name)
+    if os.path.exists(path):
+        return path
+    raise SystemExit("font %s not found: install it with `apt-get install %s`" % (name, package))
 
 
 def font(weight, size):

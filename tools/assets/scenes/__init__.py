@@ -1,6 +1,8 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
-from . import balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, practice, public, take_photo, trojan
+from . import ads, balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, trojan
+from . import flashcard, seesaw, store, unit, win
+from . import practice
 
 SCENES = {
     "public": public.ASSETS,
@@ -11,8 +13,14 @@ SCENES = {
     "take_photo": take_photo.ASSETS,
     "buy_ticket": buy_ticket.ASSETS,
     "balloon": balloon.ASSETS,
+    "store": store.ASSETS,
     "bumper_car": bumper_car.ASSETS,
     "trojan": trojan.ASSETS,
+    "flashcard": flashcard.ASSETS,
     "follow_read": follow_read.ASSETS,
+    "ads": ads.ASSETS,
+    "win": win.ASSETS,
+    "unit": unit.ASSETS,
+    "seesaw": seesaw.ASSETS,
     "practice": practice.ASSETS,
 }

@@ -12,6 +12,11 @@ def back_button(pressed):
     return ui.round_button(84, P.TEAL, _left_arrow, pressed)
 
 
+def ride_back_button():
+    """The rides' back button: one picture, pressed = the same at a larger scale."""
+    return ui.round_button(84, P.ORANGE, _left_arrow, False)
+
+
 def _left_arrow(c, cx, cy, size):
     shapes.arrow(c, cx - size * 0.04, cy, size * 1.05, "left")
 
@@ -44,6 +49,7 @@ BUTTON_SPARKLE = [Note(0, 0.05), Note(2349, 0.2, "sine", volume=0.3, attack=0.00
 ASSETS = [
     Picture("public/UnitBtnBegin.png", partial(back_button, False)),
     Picture("public/UnitBtnEnd.png", partial(back_button, True)),
+    Picture("s78_Button.png", ride_back_button),
     Tune("pubclick.mp3", [CLICK]),
     Tune("pubBtnClickAudio.mp3", [BUTTON_POP, BUTTON_SPARKLE]),
 ] + [Speech(name, text) for name, text in PARK_WORDS]

@@ -1,0 +1,99 @@
+#include "plugins/ads/FeedJson.h"
+
+#include <json/json.h>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace FeedJson {
+
+namespace {
+
+// jsoncpp throws on a nesting deeper than its stack limit and on a wrong type; neither may end the
+// game, so the parse is guarded and every member's type is checked before it is read.
+bool parse(const std::string& text, Json::Value& root) {
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string textMember(const Json::Value& item, const char* key) {
+    const Json::Value& member = item[key];
+    return member.isString() ? member.asString() : std::string();
+}
+
+}  // namespace
+
+std::vector<Item> itemsWithDisplayOrder(const std::string& text, int displayOrder, bool* parsed) {
+    std::vector<Item> items;
+    Json::Value parsedRoot;
+    bool isJson = parse(text, parsedRoot);
+    if (parsed) *parsed = isJson;
+    const Json::Value& root = parsedRoot;
+    if (!isJson || !root.isObject()) return items;
+    const Json::Value& data = root["data"];
+    if (!data.isObject()) return items;
+    const Json::Value& list = data["resourceList"];
+    if (!list.isArray()) return items;
+    for (const Json::Value& entry : list) {
+        if (!entry.isObject()) continue;
+        const Json::Value& order = entry["displayOrder"];
+        if (!order.isInt() || order.asInt() != displayOrder) continue;
+        Item item;
+        const Json::Value& original = entry["original"];
+        if (original.isString()) item.original = original.asString();
+        item.action = textMember(entry, "action");
+        item.title = textMember(entry, "title");
+        item.subtitle = textMember(entry, "subtitle");
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char code[8];
+                    std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
+                    out += code;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+}  // namespace FeedJson

@@ -1,0 +1,126 @@
+#include "plugins/ads/VTCommendSprite.h"
+
+#include <strings.h>
+
+#include "engine/actions/actions.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/base/log.h"
+#include "engine/core/director.h"
+#include "host/JNItools.h"
+#include "plugins/ads/FeedJson.h"
+#include "plugins/ads/PublicADS.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kPanel = "plugs/ads/images/Ad_bg.png";
+constexpr const char* kCloseButton = "plugs/ads/images/Ad_no.png";
+constexpr Point kBelowScreen{640, -600};
+constexpr Point kOnScreen{640, 384};
+constexpr Point kAboveScreen{640, 1548};
+constexpr Point kClosePosition{1000, 680};
+constexpr float kSlide = 0.3f;
+
+// Another of the maker's apps, offered while the feed's own picture is not ready.
+constexpr const char* kBuiltInUrl = "market://details?id=com.vantoro.wordpark";
+constexpr const char* kBuiltInName = "appname";
+constexpr const char* kBuiltInPackage = "com.vantoro.wordpark";
+
+// Only an address that cannot be changed on the way, or the store's own, goes to the host.
+bool isTrustedDownloadAddress(const std::string& url) {
+    return strncasecmp(url.c_str(), "https://", 8) == 0 || strncasecmp(url.c_str(), "market:", 7) == 0;
+}
+
+}  // namespace
+
+VTCommendSprite* VTCommendSprite::creates(const char* file) {
+    auto* banner = make<VTCommendSprite>();
+    banner->setAppUrl(kBuiltInUrl);
+    banner->setAppName(kBuiltInName);
+    banner->setAppPackage(kBuiltInPackage);
+    return banner->inits(file) ? banner : nullptr;
+}
+
+VTCommendSprite* VTCommendSprite::CreateSpriteWithTexture(Texture* texture) {
+    auto* banner = make<VTCommendSprite>();
+    ADS* ads = PublicADS::sharedPublicADS()->getLocalAds();
+    log("get ads locads");
+    banner->setAppUrl(ads->getAction().c_str());
+    banner->setAppName(ads->getTitle().c_str());
+    banner->setAppPackage(ads->getSubTitle().c_str());
+    log("set msg");
+    return banner->initSpriteWithTexture(texture) ? banner : nullptr;
+}
+
+bool VTCommendSprite::inits(const char* file) {
+    return initWithPicture(Sprite::createWithFile(file ? file : ""));
+}
+
+bool VTCommendSprite::initSpriteWithTexture(Texture* texture) {
+    return initWithPicture(Sprite::createWithTexture(texture));
+}
+
+// The panel starts below the screen with its close button and picture, and slides up at once.
+bool VTCommendSprite::initWithPicture(Sprite* picture) {
+    Texture* panel = TextureCache::shared().addImage(kPanel);
+    if (!panel) return false;
+    setTexture(panel);
+    setPosition(kBelowScreen);
+
+    closeButton_ = Sprite::createWithFile(kCloseButton);
+    closeButton_->setPosition(kClosePosition);
+    addChild(closeButton_, 3);
+
+    picture_ = picture;
+    picture_->setPosition(contentSize().width / 2, contentSize().height / 2);
+    addChild(picture_, 1);
+
+    runAction(MoveTo::create(kSlide, kOnScreen));
+    return true;
+}
+
+void VTCommendSprite::onEnter() {
+    Sprite::onEnter();
+    Director::shared().touchDispatcher().addTargetedDelegate(this, kTouchPriority, false);
+}
+
+void VTCommendSprite::onExit() {
+    Director::shared().touchDispatcher().removeDelegate(this);
+    Sprite::onExit();
+}
+
+// The close button closes the banner; the picture closes it and asks for the download. Each only
+// once: a second touch while the banner leaves does nothing.
+bool VTCommendSprite::touchBegan(Touch* touch) {
+    if (leaving_) return true;
+    Point at = convertToNodeSpace(touch->location());
+    if (closeButton_->boundingBox().containsPoint(at)) {
+        leaving_ = true;
+        closeButton_->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
+        runAction(Sequence::create(DelayTime::create(0.2f), MoveTo::create(kSlide, kAboveScreen),
+                                   CallFunc::create(this, &VTCommendSprite::remome)));
+    } else if (picture_->boundingBox().containsPoint(at)) {
+        leaving_ = true;
+        runAction(Sequence::create(MoveTo::create(kSlide, kAboveScreen),
+                                   CallFunc::create(this, &VTCommendSprite::remome),
+                                   CallFunc::create(this, &VTCommendSprite::sendMSGDownApp)));
+    }
+    return true;
+}
+
+void VTCommendSprite::remome() {
+    removeFromParent(true);
+}
+
+void VTCommendSprite::sendMSGDownApp() {
+    if (appUrl_.empty() || appName_.empty()) return;
+    if (!isTrustedDownloadAddress(appUrl_)) {
+        log("VTCommendSprite: download address refused (not https or market:): %.64s", appUrl_.c_str());
+        return;
+    }
+    std::string message = "{\"appname\":\"" + FeedJson::escaped(appName_) + "\",\"downurl\":\"" +
+                          FeedJson::escaped(appUrl_) + "\",\"apppackage\":\"" +
+                          FeedJson::escaped(appPackage_) + "\"}";
+    JNItools::callJavaStaticStringMathod("sendMSG_downApp", message);
+}

@@ -1,0 +1,65 @@
+"""The recommendation banner: a cream panel that slides up into the middle of the screen, a round
+red close button for its top-right corner, and the built-in picture shown until the feed's own
+picture has been downloaded.
+
+The banner places the close button's centre at (1000, 680) from the panel's lower-left corner and
+the picture at the panel's centre, so the panel is drawn 1080 x 720 (the picture 880 x 560 leaves a
+strip above and below for the captions, clear of the close button)."""
+
+from assetkit import palette as P
+from assetkit import shapes
+from assetkit.assets import Picture
+from assetkit.canvas import Canvas
+
+PANEL = (1080, 720)
+PICTURE = (880, 560)
+CLOSE = 76
+CLOSE_CENTRE = (1000, 680)  # from the panel's lower-left corner, y up
+
+
+def panel():
+    w, h = PANEL
+    c = Canvas(w, h)
+    c.rect((6, 6, w - 6, h - 6), P.CREAM, radius=48, outline=P.ORANGE, width=10)
+    c.rect((22, 22, w - 22, h - 22), None, radius=36, outline=P.lighter(P.ORANGE, 0.45), width=4)
+    top = (h - PICTURE[1]) / 2
+    c.text((w / 2 - 40, top / 2 + 2), "A game you may like", 40, P.INK)
+    c.text((w / 2, h - top / 2), "Tap the picture to get it", 34, P.PURPLE, weight="medium")
+    return c.result()
+
+
+def _cross(c, cx, cy, r):
+    for dx, dy in ((1, 1), (1, -1)):
+        c.line([(cx - r * dx, cy - r * dy), (cx + r * dx, cy + r * dy)], P.WHITE, r * 0.45)
+
+
+def close_button():
+    c = Canvas(CLOSE, CLOSE)
+    r = CLOSE / 2 - 3
+    c.circle((CLOSE / 2, CLOSE / 2), r, P.RED, outline=P.INK, width=5)
+    _cross(c, CLOSE / 2, CLOSE / 2, r * 0.42)
+    return c.result()
+
+
+def built_in_picture():
+    w, h = PICTURE
+    c = Canvas(w, h, background=P.SKY_LOW, supersample=2)
+    c.vertical_gradient((0, 0, w, h * 0.72), P.SKY_TOP, P.SKY_LOW)
+    shapes.hills(c, w, h * 0.72, P.HILL, 3, 26)
+    c.rect((0, h * 0.8, w, h), P.GRASS)
+    shapes.sun(c, 90, 90, 52)
+    shapes.cloud(c, 330, 80, 150)
+    shapes.ferris_wheel(c, 690, 250, 150)
+    shapes.balloon(c, 140, 300, 40, P.RED, 110)
+    shapes.balloon(c, 215, 330, 34, P.YELLOW, 90)
+    c.text((300, 220), "Word Park", 88, P.WHITE, outline=P.INK, outline_width=6)
+    c.text((300, 312), "More English games!", 40, P.INK, weight="medium")
+    c.rect((8, 8, w - 8, h - 8), None, radius=30, outline=P.WHITE, width=8)
+    return c.result().convert("RGB")
+
+
+ASSETS = [
+    Picture("plugs/ads/images/Ad_bg.png", panel),
+    Picture("plugs/ads/images/Ad_no.png", close_button),
+    Picture("plugs/ads/images/banner.jpg", built_in_picture),
+]
