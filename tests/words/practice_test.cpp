@@ -102,8 +102,9 @@ unsigned long long stateFor(const Placement& row) {
         seedState(n);
         long v[29];
         for (long& value : v) value = lrand48();
-        if (v[0] % 12 == row.answer - 1 && v[24] % 3 == row.heightDraws[0] && v[25] % 2 == row.heightDraws[1] &&
-            v[27] % 12 == row.firstDraw - 1 && v[28] % 12 == row.secondDraw - 1)
+        if (v[0] % 12 == row.answer - 1 && v[24] % 3 == row.heightDraws[0] &&
+            v[25] % 2 == row.heightDraws[1] && v[27] % 12 == row.firstDraw - 1 &&
+            v[28] % 12 == row.secondDraw - 1)
             return n;
     }
 }
@@ -205,6 +206,50 @@ TEST_F(PracticeQuiz, TheAnswersCardInTheSlotStaysWithASparkleAndTheNextQuestionF
     }
     stage.wait(3);
     EXPECT_EQ(view.sparkles(), 0) << "the sparkle removes itself";
+}
+
+// Each word is asked once in each round of twelve, with the first round's prompt (which gives way to the
+// card) or the second's (which stays); 2 s after the 24th right answer the celebration comes, and after
+// it the unit page.
+TEST_F(PracticeQuiz, TwentyFourQuestionsEachWordOncePerRoundThenTheWinAndTheUnitPage) {
+    std::vector<int> asked;
+    for (int question = 1; question <= 24; ++question) {
+        SCOPED_TRACE("question " + std::to_string(question));
+        ASSERT_NE(view.quiz(), nullptr);
+        const int answer = view.quiz()->answer();
+        asked.push_back(answer);
+        const bool firstRound = question <= 12;
+        const int prompt = firstRound ? kFirstRoundPrompt : kSecondRoundPrompt;
+        EXPECT_EQ(view.shownWords(prompt), std::vector<int>{answer});
+        EXPECT_TRUE(view.shownWords(firstRound ? kSecondRoundPrompt : kFirstRoundPrompt).empty());
+        std::vector<int> cards = view.shownWords(kCard);
+        EXPECT_EQ(cards.size(), 3u);
+        EXPECT_NE(std::find(cards.begin(), cards.end(), answer), cards.end());
+
+        view.drop(answer, kSlotCentre);
+        EXPECT_EQ(view.card(answer)->position(), kCardPlace);
+        EXPECT_EQ(view.shown(prompt + answer), !firstRound);
+        EXPECT_TRUE(view.shown(kWordPrompt + answer));
+        if (question < 24) stage.wait(2.1);
+    }
+    for (auto round : {asked.begin(), asked.begin() + 12}) {
+        std::vector<int> words(round, round + 12);
+        std::sort(words.begin(), words.end());
+        EXPECT_EQ(words, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    }
+    EXPECT_EQ(stage.timesPlayed("s88right.mp3"), 24);
+    EXPECT_EQ(stage.timesPlayed("s88wrong.wav"), 0);
+
+    stage.wait(1.9);
+    EXPECT_EQ(stage.runningLayerClass(), "SKPractice");
+    stage.wait(0.2);
+    EXPECT_EQ(stage.runningLayerClass(), "SKWinLayer");
+    EXPECT_EQ(stage.audio().musicState(), engine::RecordingAudioBackend::MusicState::Stopped);
+    stage.wait(3.6);
+    EXPECT_EQ(stage.runningLayerClass(), "UnitSence");
+    const std::vector<std::string> ending{"SKPractice", "SKWinLayer", "UnitSence"};
+    ASSERT_GE(stage.sceneChanges().size(), ending.size());
+    EXPECT_EQ(std::vector<std::string>(stage.sceneChanges().end() - 3, stage.sceneChanges().end()), ending);
 }
 
 // Only the answer's card let go inside the slot (its edges count) is right; every other drop sends
