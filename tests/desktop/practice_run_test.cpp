@@ -13,7 +13,7 @@ using desktoptest::ofType;
 // Home, the practice quiz through the loader, and all 24 questions: each time the three cards of
 // the tray are dragged to the slot in turn, top to bottom. Wrong ones come back; the right one stays
 // and locks the tray, so the drags after it pick nothing; the next question comes 2 s after the right
-// drop, within the wait. Then the celebration and the unit page.
+// drop, within the wait. Then the celebration, the unit page, and from its third biscuit a new quiz.
 std::string practiceScript() {
     std::string script =
         "wait 2\n"
@@ -34,7 +34,13 @@ std::string practiceScript() {
     script +=
         "expect-scene SKWinLayer\n"
         "wait 3.6\n"
-        "expect-scene UnitSence\n";
+        "expect-scene UnitSence\n"
+        "wait 1.5\n"
+        "tap 610 156\n"  // the third biscuit: the quiz again
+        "frames 2\n"
+        "expect-scene SKLoading\n"
+        "wait 1.5\n"
+        "expect-scene SKPractice\n";
     return script;
 }
 
@@ -44,7 +50,7 @@ int played(const std::vector<Json::Value>& events, const char* file) {
     return n;
 }
 
-TEST_F(DesktopRun, HomeThePracticeQuizAllTwentyFourAnsweredTheWinAndTheUnitPage) {
+TEST_F(DesktopRun, HomeThePracticeQuizAllTwentyFourAnsweredTheWinTheUnitPageAndItsThirdBiscuit) {
     Result run = play(practiceScript());
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
     EXPECT_TRUE(inOrder(run.events, {{"scene", "layer", "VTMainScene"},
@@ -56,7 +62,9 @@ TEST_F(DesktopRun, HomeThePracticeQuizAllTwentyFourAnsweredTheWinAndTheUnitPage)
                                      {"audio", "file", "s88wrong.wav"},
                                      {"audio", "file", "tgfgameWin.mp3"},  // as the celebration is built
                                      {"scene", "layer", "SKWinLayer"},
-                                     {"scene", "layer", "UnitSence"}}));
+                                     {"scene", "layer", "UnitSence"},
+                                     {"scene", "layer", "SKLoading"},
+                                     {"scene", "layer", "SKPractice"}}));
     EXPECT_EQ(played(run.events, "s88right.mp3"), 24);
     EXPECT_GT(played(run.events, "s88wrong.wav"), 0);
     for (const Json::Value& e : ofType(run.events, "missing"))
