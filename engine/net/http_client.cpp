@@ -167,7 +167,8 @@ struct HttpClient::Impl {
         }
         HttpRequest& request = *response.request();
         if (!response.succeeded()) {
-            log("HTTP %s %s (tag \"%s\") failed: %s", methodName(request.method()), request.url().c_str(),
+            // An address can come from outside and be of any length: the log shows its start.
+            log("HTTP %s %.200s (tag \"%s\") failed: %s", methodName(request.method()), request.url().c_str(),
                 request.tag().c_str(), response.errorText().c_str());
         }
         if (seeResponse) seeResponse(request, response);

@@ -17,7 +17,7 @@ const char* const kUsage =
     "                      program's source tree or in the current directory)\n"
     "  --writable DIR      the game's writable folder (default: ~/.local/share/merrivale)\n"
     "  --size WxH          the screen in pixels (default 1280x768)\n"
-    "  --feed-url URL      the recommendation feed's address\n"
+    "  --feed-url URL      the recommendation feed's address (default: the game's own, https)\n"
     "  --offline           the host reports no network\n"
     "  --seed N            seed of the random draws (default: from the clock); headless, the\n"
     "                      game's clock also reads N plus the game time, so a run repeats\n"

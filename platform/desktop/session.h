@@ -24,10 +24,11 @@ struct SessionOptions {
     bool pinClock = true;
     // The host reports no network ("isNetWork" answers false).
     bool offline = false;
-    // The recommendation feed's address, for the feed client.
+    // The recommendation feed's address; empty: the game's own.
     std::string feedUrl;
-    // Each frame first waits for the texture loads asked for so far, so they land on the same frame
-    // in every run (scripted runs); a window leaves them to arrive when they are ready.
+    // Each frame first waits for the texture loads and the HTTP transfers asked for so far, so they
+    // land on the same frame in every run (scripted runs); a window leaves them to arrive when they
+    // are ready.
     bool deterministicLoads = true;
 };
 

@@ -12,7 +12,9 @@
 #include "host/ANDROIDPlayMovie.h"
 #include "host/HostClasses.h"
 #include "host/NativeEntries.h"
+#include "plugins/ads/PublicADS.h"
 #include "support/game_stage.h"
+#include "support/http_test_server.h"
 
 using engine::Director;
 
@@ -41,6 +43,31 @@ TEST(StartUp, TheVideoIsAskedForAfterTheHomeSceneIsBuiltAndNothingRunsUntilItEnd
     EXPECT_EQ(ANDROIDPlayMovie::sharePlayer(), nullptr) << "the bridge is discarded";
     nativePlayMovieEnd();  // a second report finds no bridge and changes nothing
     EXPECT_EQ(stage.sceneChanges().size(), 1u);
+}
+
+TEST(StartUp, TheFeedIsConfiguredAndItsFetchStartedBeforeTheHomeSceneIsBuilt) {
+    testsupport::HttpTestServer server;
+    GameStage stage(GameStage::defaults(), server.url("/api/app/resourcelist_ng.json?"));
+    bool fetchStartedFirst = false;
+    stage.host().registerMethod(host::kActivityClass, "sendMSG_PlayVedio", "()V", [&](const auto&) {
+        fetchStartedFirst =
+            stage.logged("jni/../../Classes/plugins/ads/PublicADS(118)-getAds_thread_start:\n");
+        return false;
+    });
+    stage.launch();
+    EXPECT_TRUE(fetchStartedFirst);
+    PublicADS* ads = PublicADS::sharedPublicADS();
+    EXPECT_EQ(ads->getAdsURL(), server.url("/api/app/resourcelist_ng.json?"));
+    EXPECT_STREQ(ads->getRequestData(),
+                 "appId=341&fetchGroup=1&categoryName=plinkor&resourceType=5&pageFetchId=-1");
+    EXPECT_EQ(ads->getDisplayOrder(), 1);
+    stage.frames(1);
+    ASSERT_EQ(server.received().size(), 1u) << "the fetch ran without waiting for the video";
+    EXPECT_EQ(server.received()[0].method, "POST");
+
+    // Without an address of its own the game asks its own feed, over https.
+    EXPECT_EQ(std::string(AppDelegate::kFeedUrl).rfind("https://", 0), 0u);
+    EXPECT_NE(std::string(AppDelegate::kFeedUrl).find("/api/app/resourcelist_ng.json?"), std::string::npos);
 }
 
 TEST(StartUp, AMissingVideoMethodIsLoggedAndLaunchingStillSucceeds) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -47,9 +48,20 @@ void sendAll(int connection, const std::string& bytes) {
     }
 }
 
-void respond(int connection, int status, const char* reason, const std::string& body) {
-    sendAll(connection, "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
-                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+std::string statusLine(int status) {
+    const char* reason = status == 200 ? "OK" : status == 404 ? "Not Found" : "Status";
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n";
+}
+
+void respond(int connection, int status, const std::string& body) {
+    sendAll(connection, statusLine(status) + "Content-Length: " + std::to_string(body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body);
+}
+
+std::string hex(std::size_t n) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%zx", n);
+    return digits;
 }
 
 // Reads one request: the head up to the blank line, then Content-Length bytes of body.
@@ -120,6 +132,11 @@ std::string HttpTestServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
 
+void HttpTestServer::route(const std::string& path, Reply reply) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    routes_[path] = std::move(reply);
+}
+
 std::vector<HttpTestServer::Received> HttpTestServer::received() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return received_;
@@ -141,22 +158,51 @@ void HttpTestServer::acceptLoop() {
 void HttpTestServer::serve(int connection) {
     Received request;
     if (readRequest(connection, request)) {
+        Reply reply;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             received_.push_back(request);
+            auto routed = routes_.find(request.path);
+            if (routed != routes_.end()) {
+                reply = routed->second;
+            } else if (request.path == "/echo") {
+                reply.body = request.method + "\n" + request.body;
+            } else if (request.path == "/slow") {
+                reply.body = "late";
+                reply.delaySeconds = slowDelaySeconds_;
+            } else {
+                reply.status = 404;
+                reply.body = "not found";
+            }
         }
-        if (request.path == "/echo") {
-            respond(connection, 200, "OK", request.method + "\n" + request.body);
-        } else if (request.path == "/slow") {
-            std::unique_lock<std::mutex> lock(mutex_);
-            stopped_.wait_for(lock, std::chrono::seconds(slowDelaySeconds_), [this] { return stopping_; });
-            lock.unlock();
-            respond(connection, 200, "OK", "late");
-        } else {
-            respond(connection, 404, "Not Found", "not found");
-        }
+        answer(connection, reply);
     }
     ::close(connection);
+}
+
+void HttpTestServer::answer(int connection, const Reply& reply) {
+    if (reply.delaySeconds > 0) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        stopped_.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds),
+                          [this] { return stopping_; });
+        if (stopping_) return;
+    }
+    const std::string sent = reply.body.substr(0, reply.sentBytes);
+    switch (reply.cut) {
+        case Reply::Cut::none:
+            respond(connection, reply.status, reply.body);
+            break;
+        case Reply::Cut::shortOfLength:
+            sendAll(connection, statusLine(reply.status) +
+                                    "Content-Length: " + std::to_string(reply.body.size()) +
+                                    "\r\nConnection: close\r\n\r\n" + sent);
+            break;
+        case Reply::Cut::chunkedThenClosed:
+            sendAll(connection, statusLine(reply.status) +
+                                    "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+                                    (sent.empty() ? "" : hex(sent.size()) + "\r\n" + sent + "\r\n"));
+            break;
+    }
 }
 
 RefusingPort::RefusingPort() {

@@ -23,6 +23,7 @@ import math
 import os
 import random
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -251,6 +252,11 @@ class SeedResult:
 class Monkey:
     def __init__(self, args):
         self.args = args
+        # The recommendation feed goes to a loopback port that is bound but never listens, so it is
+        # refused at once and no run reaches the network.
+        self.refusing = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.refusing.bind(("127.0.0.1", 0))
+        self.feed_url = "http://127.0.0.1:%d/api/app/resourcelist_ng.json?" % self.refusing.getsockname()[1]
 
     def play(self, folder, lines, seed):
         script = os.path.join(folder, "script.txt")
@@ -258,7 +264,7 @@ class Monkey:
         with open(script, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")
         command = [os.path.abspath(self.args.merrivale), "--headless", "--script", script, "--events", events,
-                   "--seed", str(seed), "--writable", os.path.join(folder, "writable")]
+                   "--seed", str(seed), "--writable", os.path.join(folder, "writable"), "--feed-url", self.feed_url]
         if self.args.resources:
             command += ["--resources", os.path.abspath(self.args.resources)]
         run = Run()

@@ -96,4 +96,9 @@ std::string escaped(const std::string& text) {
     return out;
 }
 
+std::string downAppMessage(const std::string& appName, const std::string& url, const std::string& package) {
+    return "{\"appname\":\"" + escaped(appName) + "\",\"downurl\":\"" + escaped(url) +
+           "\",\"apppackage\":\"" + escaped(package) + "\"}";
+}
+
 }  // namespace FeedJson

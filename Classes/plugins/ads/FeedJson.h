@@ -25,4 +25,7 @@ std::vector<Item> itemsWithDisplayOrder(const std::string& text, int displayOrde
 // escaped; other bytes (UTF-8 included) unchanged.
 std::string escaped(const std::string& text);
 
+// The host's download message: {"appname":..,"downurl":..,"apppackage":..} with each text in full.
+std::string downAppMessage(const std::string& appName, const std::string& url, const std::string& package);
+
 }  // namespace FeedJson

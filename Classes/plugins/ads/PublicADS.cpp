@@ -164,8 +164,10 @@ void* PublicADS::getAds_thread_run(void* data) {
     request->setTag(kFeedTag);
     request->setMaxBodyBytes(kFeedBodyLimit);
     request->setTimeouts(job->connectTimeout, job->totalTimeout);
-    request->setCallback(
-        [client = job->client](HttpResponse* response) { client->getRecommendFinish(nullptr, response); });
+    // The request holds the client until it is answered on the drawing thread.
+    request->setCallback([client = std::move(job->client)](HttpResponse* response) {
+        client->getRecommendFinish(nullptr, response);
+    });
     // Logged before the hand-off, so the line is held before the transfer can end: a headless
     // frame that waits for the transfer then always finds it.
     log("getRequestData = %s", job->body.c_str());

@@ -53,7 +53,7 @@ public:
     template <class T>
     void setdownLoadImgCallback(T* target, void (T::*callback)(engine::Node*, engine::HttpResponse*)) {
         // The client itself is not held here, which would keep it alive for ever.
-        pictureTarget_ = target == this ? nullptr : target;
+        pictureTarget_ = static_cast<engine::Ref*>(target) == this ? nullptr : target;
         pictureCallback_ = [callback](engine::Ref* held, engine::HttpResponse* response) {
             (static_cast<T*>(held)->*callback)(nullptr, response);
         };

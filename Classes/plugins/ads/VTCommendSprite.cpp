@@ -119,8 +119,6 @@ void VTCommendSprite::sendMSGDownApp() {
         log("VTCommendSprite: download address refused (not https or market:): %.64s", appUrl_.c_str());
         return;
     }
-    std::string message = "{\"appname\":\"" + FeedJson::escaped(appName_) + "\",\"downurl\":\"" +
-                          FeedJson::escaped(appUrl_) + "\",\"apppackage\":\"" +
-                          FeedJson::escaped(appPackage_) + "\"}";
-    JNItools::callJavaStaticStringMathod("sendMSG_downApp", message);
+    JNItools::callJavaStaticStringMathod("sendMSG_downApp",
+                                         FeedJson::downAppMessage(appName_, appUrl_, appPackage_));
 }

@@ -34,6 +34,7 @@ struct DemoRun {
     std::string say;
     fs::path folder;
     voicetest::TempDir scratch;
+    testsupport::RefusingPort refusingFeed;
 };
 
 const DemoRun& demoRun() {
@@ -43,11 +44,13 @@ const DemoRun& demoRun() {
         r->rendered = desktop::OffscreenCapture::create({16, 16}) != nullptr;
         std::ostringstream out, err;
         const std::string size = std::to_string(kWidth) + "x" + std::to_string(kHeight);
+        const std::string feed = r->refusingFeed.url("/api/app/resourcelist_ng.json?");
         const char* argv[] = {"merrivale",   "--headless",
                               "--resources", MERRIVALE_SOURCE_DIR "/Resources",
                               "--writable",  r->scratch.path().c_str(),
                               "--seed",      "5",
-                              "--size",      size.c_str()};
+                              "--size",      size.c_str(),
+                              "--feed-url",  feed.c_str()};
         r->exitCode = desktop::runDesktop(static_cast<int>(std::size(argv)), argv, desktop::displayBackends(),
                                           out, err);
         engine::setLogToStderr(true);

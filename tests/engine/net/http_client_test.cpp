@@ -1,9 +1,17 @@
 #include "engine/net/http_client.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -13,6 +21,7 @@
 #include "engine/base/log.h"
 #include "engine/base/task_queue.h"
 #include "tests/support/http_test_server.h"
+#include "voice/voice_test_support.h"
 
 namespace engine {
 namespace {
@@ -193,6 +202,112 @@ TEST_F(HttpClientTest, FailedTransfersAreAnsweredWithErrorTextAndLogged) {
     }
 }
 
+TEST_F(HttpClientTest, OnlyWebAddressesCompleteAnswersWithinTheLimitSucceed) {
+    using Reply = testsupport::HttpTestServer::Reply;
+    const std::string kilobyte(1024, 'k');
+    server_.route("/kilobyte", Reply{200, kilobyte});
+    server_.route("/short-of-length", Reply{200, kilobyte, 0, Reply::Cut::shortOfLength, 100});
+    server_.route("/chunked-then-closed", Reply{200, kilobyte, 0, Reply::Cut::chunkedThenClosed, 100});
+    voicetest::TempDir scratch;
+    voicetest::writeFile(scratch.file("secret.txt"), "not for the network");
+    struct LimitCase {
+        const char* name;
+        std::string url;
+        std::size_t limit;
+        bool succeeded;
+        std::string body;
+        const char* error;
+    };
+    const char* tooLong = "longer than";
+    const LimitCase cases[] = {
+        {"at the limit", server_.url("/kilobyte"), 1024, true, kilobyte, ""},
+        {"one byte past the announced limit", server_.url("/kilobyte"), 1023, false, "", tooLong},
+        {"chunks past the limit", server_.url("/chunked-then-closed"), 50, false, "", tooLong},
+        {"short of its length", server_.url("/short-of-length"), 4096, false, "", ""},
+        {"chunks cut off", server_.url("/chunked-then-closed"), 4096, false, "", ""},
+        {"a file address", "file://" + scratch.file("secret.txt"), 4096, false, "", ""},
+        {"another scheme", "ftp://127.0.0.1:" + std::to_string(server_.port()) + "/kilobyte", 4096, false, "",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers_.clear();
+        auto limited = request(Method::Get, c.url, "", c.name);
+        limited->setMaxBodyBytes(c.limit);
+        HttpClient::shared().send(limited.get());
+        ASSERT_TRUE(drainUntilAnswers(1));
+        EXPECT_EQ(answers_[0].succeeded, c.succeeded) << answers_[0].error;
+        if (c.succeeded) {
+            EXPECT_EQ(answers_[0].body, c.body);
+        } else {
+            EXPECT_FALSE(answers_[0].error.empty());
+            EXPECT_NE(answers_[0].error.find(c.error), std::string::npos) << answers_[0].error;
+            EXPECT_EQ(answers_[0].body.find("not for the network"), std::string::npos);
+        }
+    }
+}
+
+// `openssl s_server` on loopback with a certificate made for 127.0.0.1 that no authority signed.
+class UntrustedTlsServer {
+public:
+    UntrustedTlsServer() {
+        const std::string cert = scratch_.file("cert.pem"), key = scratch_.file("key.pem");
+        const std::string make =
+            "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+            "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+            key + " -out " + cert + " >/dev/null 2>&1";
+        if (std::system(make.c_str()) != 0) return;
+        {
+            testsupport::RefusingPort unused;  // a port nothing listens on, for the server to take
+            port_ = unused.port();
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            int devnull = open("/dev/null", O_RDWR);
+            dup2(devnull, 0), dup2(devnull, 1), dup2(devnull, 2);
+            const std::string accept = "127.0.0.1:" + std::to_string(port_);
+            execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(), "-cert",
+                   cert.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~UntrustedTlsServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    // Waits (bounded) until the server takes connections.
+    bool ready() const {
+        if (pid_ <= 0) return false;
+        return waitFor([this] {
+            int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            address.sin_port = htons(static_cast<uint16_t>(port_));
+            bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+            ::close(fd);
+            return connected;
+        });
+    }
+    std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+
+private:
+    voicetest::TempDir scratch_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+};
+
+TEST_F(HttpClientTest, AnHttpsServerWithACertificateNoAuthoritySignedIsRefused) {
+    UntrustedTlsServer server;
+    ASSERT_TRUE(server.ready()) << "openssl could not start a server";
+    HttpClient::shared().send(request(Method::Get, server.url(), "", "untrusted").get());
+    ASSERT_TRUE(drainUntilAnswers(1));
+    EXPECT_FALSE(answers_[0].succeeded);
+    EXPECT_NE(answers_[0].error.find("certificate"), std::string::npos) << answers_[0].error;
+}
+
 TEST(HttpRequestTimeouts, ATimeoutThatIsNotPositiveKeepsTheDefault) {
     const HttpRequest defaults;
     struct Case {
@@ -214,6 +329,34 @@ TEST(HttpRequestTimeouts, ATimeoutThatIsNotPositiveKeepsTheDefault) {
     }
     EXPECT_GT(defaults.connectTimeout().count(), 0);
     EXPECT_GT(defaults.totalTimeout().count(), 0);
+}
+
+TEST_F(HttpClientTest, WaitingForTransfersCoversAnAnnouncedRequestWhoseThreadHasNotSentYet) {
+    std::atomic<bool> go{false};
+    HttpClient::shared().announceRequest();
+    std::thread sender([&] {
+        while (!go) std::this_thread::yield();
+        auto late = request(Method::Post, server_.url("/echo"), "late", "announced");
+        HttpClient::shared().sendAnnounced(late.get());
+    });
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(50ms);
+        go = true;
+    });
+    HttpClient::shared().waitForTransfers();
+    // Nothing was sent when the wait began; its answer is posted when the wait ends.
+    EXPECT_FALSE(completionQueue().empty());
+    completionQueue().drain();
+    ASSERT_EQ(answers_.size(), 1u);
+    EXPECT_EQ(answers_[0].body, "POST\nlate");
+    sender.join();
+    releaser.join();
+
+    // A withdrawn announcement (its thread never started) is not waited for.
+    HttpClient::shared().announceRequest();
+    HttpClient::shared().withdrawAnnouncedRequest();
+    HttpClient::shared().waitForTransfers();
+    EXPECT_TRUE(completionQueue().empty());
 }
 
 TEST_F(HttpClientTest, CallbackRunsOnlyWhenTheDrawingThreadDrains) {

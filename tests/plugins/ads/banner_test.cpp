@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <sstream>
 
 #include "ads_stage.h"
+#include "engine/assets/file_utils.h"
+#include "engine/assets/texture_cache.h"
 #include "engine/assets/user_defaults.h"
+#include "voice/voice_test_support.h"
 
 namespace {
 
@@ -34,6 +40,150 @@ TEST(BannerShow, AStoredNoShowsNothingAndANullLayerIsRefused) {
     EXPECT_FALSE(stage.ads()->setADsShow(stage.layer));
     engine::UserDefaults::shared().setBool("adsisshow", true);
     EXPECT_TRUE(stage.ads()->setADsShow(stage.layer)) << "a refused show leaves the counter alone";
+}
+
+}  // namespace
+
+namespace {
+
+constexpr engine::Point kClose{1100, 704};     // the close button's centre on the screen
+constexpr engine::Point kPicture{640, 384};    // the picture's centre
+constexpr engine::Point kPanelOnly{150, 384};  // the panel, outside both
+
+Json::Value parsed(const std::string& text) {
+    Json::Value value;
+    std::string errors;
+    std::istringstream in(text);
+    EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &value, &errors))
+        << text << ": " << errors;
+    return value;
+}
+
+// The built-in banner on the stage's layer, slid in (its move starts on the frame after it is added).
+VTCommendSprite* shownBanner(AdsStage& stage) {
+    EXPECT_TRUE(stage.ads()->setADsShow(stage.layer));
+    stage.frames(1);
+    stage.wait(0.3);
+    return stage.banner();
+}
+
+TEST(BannerTouches, TheCloseButtonClosesWithoutADownloadAndTheLayerBelowStillSeesTheTouch) {
+    AdsStage stage;
+    VTCommendSprite* banner = shownBanner(stage);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->position(), engine::Point(640, 384));
+    stage.tap(kClose);
+    EXPECT_EQ(stage.layer->touches, 1) << "the banner claims the touch but swallows nothing";
+    stage.frames(6);
+    EXPECT_GT(banner->closeButton()->scale(), 1.0f) << "the close button swells";
+    stage.tap(kPicture);  // while it leaves: nothing more
+    stage.wait(0.5);
+    EXPECT_EQ(stage.banner(), nullptr);
+    EXPECT_TRUE(stage.downloads.empty());
+    EXPECT_EQ(stage.layer->touches, 2);
+}
+
+TEST(BannerTouches, ThePictureSendsOneDownloadAfterTheBannerHasGoneEvenWhenTappedTwice) {
+    AdsStage stage;
+    VTCommendSprite* banner = shownBanner(stage);
+    ASSERT_NE(banner, nullptr);
+    stage.tap(kPanelOnly);
+    stage.wait(0.5);
+    EXPECT_EQ(stage.banner(), banner) << "a touch on the bare panel does nothing";
+    EXPECT_EQ(stage.layer->touches, 1);
+
+    stage.tap(kPicture);
+    stage.tap(kPicture);
+    stage.tap(kClose);
+    EXPECT_TRUE(stage.downloads.empty()) << "not before the banner has gone";
+    stage.wait(0.3);
+    EXPECT_EQ(stage.banner(), nullptr);
+    ASSERT_EQ(stage.downloads.size(), 1u);
+    Json::Value message = parsed(stage.downloads[0]);
+    EXPECT_EQ(message.getMemberNames(), (std::vector<std::string>{"appname", "apppackage", "downurl"}));
+    EXPECT_EQ(message["appname"], "appname");
+    EXPECT_EQ(message["downurl"].asString().rfind("market:", 0), 0u);
+    EXPECT_FALSE(engine::Director::shared().touchDispatcher().isRegistered(banner));
+}
+
+TEST(BannerTouches, LeavingWithTheLayerUnregistersTheBanner) {
+    AdsStage stage;
+    VTCommendSprite* banner = shownBanner(stage);
+    ASSERT_NE(banner, nullptr);
+    engine::RefPtr<VTCommendSprite> held(banner);
+    EXPECT_TRUE(engine::Director::shared().touchDispatcher().isRegistered(banner));
+    stage.layer->removeAllChildren();
+    EXPECT_FALSE(engine::Director::shared().touchDispatcher().isRegistered(banner));
+    stage.tap(kPicture);
+    stage.wait(0.5);
+    EXPECT_TRUE(stage.downloads.empty());
+}
+
+// The host receives a JSON object with exactly the three texts, whatever they hold, and only for an
+// address that nobody on the way can have changed.
+TEST(BannerDownload, TheMessageIsValidJsonAndOnlyTrustedAddressesAreSent) {
+    AdsStage stage;
+    struct Case {
+        const char* name;
+        std::string appName, url, package;
+        bool sent;
+    };
+    const std::string tricky = "Say \"hi\" \\ to\nthe\tlion\x01 – 狮子";
+    const Case cases[] = {
+        {"https", "Zoo Words", "https://store.example/zoo", "com.maker.zoo", true},
+        {"https in capitals", "Zoo", "HTTPS://store.example/zoo", "com.maker.zoo", true},
+        {"the store", "Zoo", "market://details?id=com.maker.zoo", "com.maker.zoo", true},
+        {"quotes, backslashes and controls", tricky, "https://store.example/a\"b\\c", tricky, true},
+        {"a long name in full", std::string(3000, 'n'), "https://store.example/zoo", "p", true},
+        {"plain http", "Zoo", "http://store.example/zoo", "com.maker.zoo", false},
+        {"another scheme", "Zoo", "intent://evil#Intent;end", "com.maker.zoo", false},
+        {"https only inside", "Zoo", "javascript:https://x", "com.maker.zoo", false},
+        {"no name", "", "https://store.example/zoo", "com.maker.zoo", false},
+        {"no address", "Zoo", "", "com.maker.zoo", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.downloads.clear();
+        VTCommendSprite* banner = VTCommendSprite::creates("plugs/ads/images/banner.jpg");
+        ASSERT_NE(banner, nullptr);
+        banner->setAppName(c.appName.c_str());
+        banner->setAppUrl(c.url.c_str());
+        banner->setAppPackage(c.package.c_str());
+        banner->sendMSGDownApp();
+        ASSERT_EQ(stage.downloads.size(), c.sent ? 1u : 0u);
+        if (!c.sent) continue;
+        Json::Value message = parsed(stage.downloads[0]);
+        EXPECT_EQ(message.size(), 3u);
+        EXPECT_EQ(message["appname"].asString(), c.appName);
+        EXPECT_EQ(message["downurl"].asString(), c.url);
+        EXPECT_EQ(message["apppackage"].asString(), c.package);
+    }
+    EXPECT_TRUE(stage.logged("download address refused"));
+}
+
+TEST(BannerDownload, AFeedBannerWithoutACachedItemSendsNothing) {
+    AdsStage stage;
+    engine::Texture* texture = engine::TextureCache::shared().addImage("plugs/ads/images/banner.jpg");
+    VTCommendSprite* banner = VTCommendSprite::CreateSpriteWithTexture(texture);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(stage.logged("get ads locads"));
+    stage.layer->addChild(banner, PublicADS::kBannerZOrder, PublicADS::kBannerTag);
+    stage.frames(1);
+    stage.wait(0.3);
+    stage.tap(kPicture);
+    stage.wait(0.5);
+    EXPECT_EQ(stage.banner(), nullptr);
+    EXPECT_TRUE(stage.downloads.empty());
+}
+
+TEST(BannerDownload, ABannerWhosePanelIsMissingIsNeverAdded) {
+    AdsStage stage;
+    voicetest::TempDir emptyResources;
+    engine::FileUtils::shared().setResourceRoot(emptyResources.path());
+    EXPECT_EQ(VTCommendSprite::creates("plugs/ads/images/banner.jpg"), nullptr);
+    EXPECT_FALSE(stage.ads()->setADsShow(stage.layer));
+    EXPECT_TRUE(stage.layer->children().empty());
+    stage.frames(2);
 }
 
 }  // namespace

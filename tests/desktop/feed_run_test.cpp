@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop_run.h"
+#include "support/http_test_server.h"
+
+namespace {
+
+using desktoptest::DesktopRun;
+using desktoptest::inOrder;
+using desktoptest::ofType;
+
+constexpr const char* kFeedPath = "/api/app/resourcelist_ng.json?";
+
+std::string fixture(const char* name) {
+    std::ifstream in(std::string(MERRIVALE_SOURCE_DIR "/tests/fixtures/images/") + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Start-up while the feed answers, the unit page through its loader with the banner a second
+// later, a tap on the banner's picture (where no biscuit lies below), then the follow-read biscuit
+// through its loader.
+constexpr const char* kScript =
+    "wait 1.5\n"
+    "open-scene 13\n"
+    "wait 2\n"
+    "expect-scene UnitSence\n"
+    "tap 950 550\n"
+    "wait 0.5\n"
+    "expect-scene UnitSence\n"
+    "tap 390 156\n"
+    "frames 3\n"
+    "expect-scene SKLoading\n"
+    "wait 1.5\n"
+    "expect-scene SKFollowReadMenu\n";
+
+class FeedRun : public DesktopRun {
+protected:
+    FeedRun() {
+        server.route(
+            kFeedPath,
+            {200,
+             R"({"code":0,"data":{"resourceList":[{"displayOrder":1,"original":")" +
+                 server.url("/pictures/zoo.jpg") +
+                 R"(","action":"https://store.example/zoo","title":"Zoo Words","subtitle":"com.maker.zoo"}]}})"});
+        server.route("/pictures/zoo.jpg", {200, fixture("feed-app-880x560.jpg")});
+    }
+    desktop::SessionOptions withFeed(bool offline) const {
+        desktop::SessionOptions o = options();
+        o.feedUrl = server.url(kFeedPath);
+        o.offline = offline;
+        return o;
+    }
+    // The frames on which the feed's two answers and the banner landed.
+    static std::vector<int> landings(const Result& run) {
+        std::vector<int> frames;
+        for (const Json::Value& e : run.events)
+            if (e["type"] == "http" || e["text"] == "show net file") frames.push_back(e["frame"].asInt());
+        return frames;
+    }
+
+    testsupport::HttpTestServer server;
+};
+
+TEST_F(FeedRun, TheFeedsBannerShowsOnTheUnitPageAndItsPictureAsksForTheDownload) {
+    Result run = play(kScript, withFeed(false));
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+    EXPECT_TRUE(inOrder(
+        run.events, {{"log", "text", "jni/../../Classes/plugins/ads/PublicADS(118)-getAds_thread_start:\n"},
+                     {"host", "method", "sendMSG_PlayVedio"},
+                     {"http", "tag", "recommendlist"},
+                     {"http", "tag", "RecommendImg.jpg"},
+                     {"scene", "layer", "UnitSence"},
+                     {"log", "text", "show net file"},
+                     {"host", "method", "sendMSG_downApp"},
+                     {"scene", "layer", "SKLoading"},
+                     {"scene", "layer", "SKFollowReadMenu"}}));
+    for (const Json::Value& e : ofType(run.events, "http")) EXPECT_EQ(e["status"], 200) << e["tag"];
+    std::vector<std::string> downloads;
+    for (const Json::Value& e : ofType(run.events, "host"))
+        if (e["method"] == "sendMSG_downApp") downloads.push_back(e["args"][0].asString());
+    EXPECT_EQ(
+        downloads,
+        std::vector<std::string>{
+            R"({"appname":"Zoo Words","downurl":"https://store.example/zoo","apppackage":"com.maker.zoo"})"});
+    for (const Json::Value& e : ofType(run.events, "missing"))
+        ADD_FAILURE() << "missing " << e["kind"].asString() << " " << e["name"].asString();
+
+    // The same script and server: every answer on the same frame.
+    Result again = play(kScript, withFeed(false));
+    EXPECT_EQ(landings(again), landings(run));
+    EXPECT_EQ(landings(run).size(), 3u);
+}
+
+TEST_F(FeedRun, OfflineTheFeedIsStillFetchedButNoBannerShows) {
+    Result run = play(kScript, withFeed(true));
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+    EXPECT_EQ(ofType(run.events, "http").size(), 2u);
+    for (const Json::Value& e : run.events) {
+        EXPECT_NE(e["method"], "sendMSG_downApp");
+        EXPECT_NE(e["text"], "show net file");
+        EXPECT_NE(e["text"], "show local file");
+    }
+    EXPECT_TRUE(inOrder(run.events, {{"scene", "layer", "UnitSence"},
+                                     {"host", "method", "isNetWork"},
+                                     {"scene", "layer", "SKLoading"},
+                                     {"scene", "layer", "SKFollowReadMenu"}}));
+    EXPECT_TRUE(ofType(run.events, "missing").empty());
+}
+
+}  // namespace
