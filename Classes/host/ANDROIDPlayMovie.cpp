@@ -23,6 +23,10 @@ ANDROIDPlayMovie* ANDROIDPlayMovie::create(engine::Scene* scene) {
     return pending().get();
 }
 
+void ANDROIDPlayMovie::discardPending() {
+    pending().reset();
+}
+
 void ANDROIDPlayMovie::PlayVideo() {
     JNItools::callJavaStaticVoidMathod("sendMSG_PlayVedio");
 }

@@ -11,6 +11,9 @@ public:
     static ANDROIDPlayMovie* sharePlayer();
     // Makes the bridge holding `scene` (retained once until the video ends).
     static ANDROIDPlayMovie* create(engine::Scene* scene);
+    // Drops a pending bridge and its scene (a run that ends before its video does), so that the
+    // scene's destructor, which lets go of its sheets, runs now and not in the middle of the next run.
+    static void discardPending();
 
     // Asks the host to play the intro video ("sendMSG_PlayVedio").
     void PlayVideo();

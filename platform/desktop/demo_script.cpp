@@ -77,6 +77,63 @@ dump 09-balloon-stand.json
 back
 wait 2
 expect-scene MainSence
+
+# The seesaw shows its name sign, then opens; the back key goes back to the map through the loader.
+tap-node 110
+wait 3
+expect-scene SCSeesaw
+screenshot 10-seesaw.png
+back
+wait 2
+expect-scene MainSence
+
+# The snack store opens at once; machine A makes an ice cream; its back button leads to the map.
+tap-node 9
+wait 1.5
+expect-scene SCStore
+tap-node 1
+wait 3
+screenshot 11-snack-store.png
+back
+wait 1
+expect-scene MainSence
+
+# The map's back button leads home; the first activity is the flashcards.
+tap 64 719
+wait 1
+expect-scene VTMainScene
+tap-node 104
+wait 3
+expect-scene SCFlashCard
+screenshot 12-flashcards.png
+back
+wait 1
+expect-scene VTMainScene
+
+# The follow-read menu offers the lion and the cat.
+tap-node 105
+wait 2
+expect-scene SKFollowReadMenu
+screenshot 13-follow-read-menu.png
+back
+wait 1
+expect-scene VTMainScene
+
+# The bumper cars and the merry-go-round are reached through the loader only.
+open-scene 3
+wait 1.5
+expect-scene SKBumperCar
+screenshot 14-bumper-cars.png
+open-scene 2
+wait 1.5
+expect-scene SKTrojan
+screenshot 15-merry-go-round.png
+
+# The unit page shows the recommendation banner a second after it comes on screen.
+open-scene 13
+wait 2.5
+expect-scene UnitSence
+screenshot 16-unit-page.png
 )";
 
 }  // namespace desktop

@@ -17,6 +17,7 @@
 #include "engine/scene/label.h"
 #include "engine/scene/particle_system.h"
 #include "engine/scene/scene.h"
+#include "host/ANDROIDPlayMovie.h"
 #include "platform/desktop/native_entry_points.h"
 #include "plugins/ads/PublicADS.h"
 #include "shell/AppDelegate.h"
@@ -30,6 +31,7 @@ void resetEngine() {
     engine::HttpClient::shared().waitForTransfers();
     engine::TextureCache::shared().reset();
     engine::completionQueue().drain();
+    ANDROIDPlayMovie::discardPending();
     engine::Director::shared().reset();
     engine::Platform::reset();
     engine::Platform::setApplicationFactory(nullptr);
