@@ -16,6 +16,15 @@ Texture::~Texture() {
     if (gpuHandle_ != 0 && hook) hook(gpuHandle_);
 }
 
+void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    DeleteHook hook = deleteHook.load();
+    if (gpuHandle_ != 0 && hook) hook(gpuHandle_);
+    gpuHandle_ = 0;
+    width_ = width;
+    height_ = height;
+    rgba_ = std::move(rgba);
+}
+
 void Texture::setDeleteHook(DeleteHook hook) {
     deleteHook.store(hook);
 }

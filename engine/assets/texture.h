@@ -21,6 +21,9 @@ public:
     int pixelHeight() const { return height_; }
     Size contentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
     const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    // New pixels for the same texture (a picture changed on disk): whatever shows it shows them,
+    // uploaded again on next use.
+    void replacePixels(int width, int height, std::vector<std::uint8_t> rgba);
 
     // A renderer's handle for the uploaded copy (0 before the first upload); the renderer is told
     // when the texture goes so it can delete its copy.

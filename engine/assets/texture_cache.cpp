@@ -192,6 +192,18 @@ Texture* TextureCache::textureForKey(const std::string& file) const {
     return found == impl_->textures.end() ? nullptr : found->second.get();
 }
 
+bool TextureCache::reloadImage(const std::string& file) {
+    Texture* cached = textureForKey(file);
+    if (!cached) return false;
+    LoadResult result = loadImage(cached->path());
+    if (result.decoded != ImageResult::decoded) {
+        reportFailure(file, cached->path(), result);
+        return false;
+    }
+    cached->replacePixels(result.image.width, result.image.height, std::move(result.image.rgba));
+    return true;
+}
+
 void TextureCache::removeUnusedTextures() {
     for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
         if (it->second->referenceCount() == 1) {

@@ -26,6 +26,9 @@ public:
 
     // The cached texture of a file, or null; never loads.
     Texture* textureForKey(const std::string& file) const;
+    // Reads a cached image's file again into the same texture. False when it is not cached, or
+    // (after one log line, the texture left as it was) when the file cannot be loaded.
+    bool reloadImage(const std::string& file);
     // Drops every texture that only the cache holds.
     void removeUnusedTextures();
     void removeAllTextures();

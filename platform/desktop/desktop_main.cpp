@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "engine/assets/file_utils.h"
@@ -108,19 +109,36 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
     std::ofstream eventsFile;
     std::ostream* events = nullptr;
 
-    if (demo && !options.headless && hasDisplay() && backends.runWindow) {
+    const bool windowed = demo && !options.headless && hasDisplay() && backends.runWindow;
+    const bool recording = !options.record.empty();
+    problem = std::string(recording ? "--record" : "--watch") +
+              " plays in the window: on a display, without --headless or --script";
+    if ((recording || options.watch) && !windowed) return fail();
+    problem = "--record and --watch do not go together: a replay builds no scene again";
+    if (recording && options.watch) return fail();
+    if (windowed) {
         if (!openEvents(eventsPath, out, eventsFile, events, problem)) return fail();
-        SessionOptions windowed = sessionOptions;
-        windowed.deterministicLoads = false;
-        windowed.pinClock = false;
+        std::ofstream recordFile;
+        std::unique_ptr<SessionRecorder> recorder;
+        SessionOptions windowOptions = sessionOptions;
+        // A recorded session keeps to game time as a headless one does, so its replay is the same.
+        windowOptions.deterministicLoads = recording;
+        windowOptions.pinClock = recording;
+        if (recording) {
+            recordFile.open(options.record, std::ios::binary | std::ios::trunc);
+            problem = "cannot write the recording " + options.record;
+            if (!recordFile) return fail();
+            recorder = std::make_unique<SessionRecorder>(recordFile, sessionOptions.seed, options.size);
+        }
         int code;
         {
-            Session session(windowed, events);
-            code = backends.runWindow(session);
+            Session session(windowOptions, events);
+            code = backends.runWindow(session, WindowOptions{recorder.get(), options.watch});
         }
         if (code != kExitNoWindow) return code;
         eventsFile.close();
         err << "merrivale: no window opens on this display\n";
+        if (recording || options.watch) return code;
     }
 
     // The demo names a folder for what it writes, and says where it is.

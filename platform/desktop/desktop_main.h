@@ -7,8 +7,17 @@
 #include "engine/base/geometry.h"
 #include "platform/desktop/frame_capture.h"
 #include "platform/desktop/session.h"
+#include "platform/desktop/session_recorder.h"
 
 namespace desktop {
+
+// What the window does besides playing the game.
+struct WindowOptions {
+    // Writes the session down as a script that replays it headless; null: nothing is written.
+    SessionRecorder* recorder = nullptr;
+    // The running scene is built again when a file under the resources folder changes.
+    bool watch = false;
+};
 
 // What this build can show (platform/desktop/display gives both); either may be empty.
 struct DisplayBackends {
@@ -16,7 +25,7 @@ struct DisplayBackends {
     std::function<std::unique_ptr<FrameCapture>(engine::Size screenPixels)> makeCapture;
     // Plays the session in a window on the display until it is closed; returns the exit code, or
     // kExitNoWindow (before the session has launched) when no window opens.
-    std::function<int(Session& session)> runWindow;
+    std::function<int(Session& session, const WindowOptions& options)> runWindow;
 };
 
 // What runWindow returns when the display gives no window; the demo then plays headless.

@@ -21,6 +21,10 @@ const char* const kUsage =
     "  --offline           the host reports no network\n"
     "  --seed N            seed of the random draws (default: from the clock); headless, the\n"
     "                      game's clock also reads N plus the game time, so a run repeats\n"
+    "  --record FILE       in the window: write the session as a script that replays it\n"
+    "                      headless with the same --seed and --size\n"
+    "  --watch             in the window: build the running scene again when a layout, sprite\n"
+    "                      sheet or picture under the resources folder changes\n"
     "  --help              this text\n"
     "exit codes: 0 done, 2 bad options or script, 3 the game was not where the script expected\n";
 
@@ -54,6 +58,7 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
         {"--script", &options.script},           {"--events", &options.events},
         {"--screenshots", &options.screenshots}, {"--resources", &options.resources},
         {"--writable", &options.writable},       {"--feed-url", &options.feedUrl},
+        {"--record", &options.record},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -63,6 +68,10 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
         }
         if (arg == "--offline") {
             options.offline = true;
+            continue;
+        }
+        if (arg == "--watch") {
+            options.watch = true;
             continue;
         }
         if (arg == "--help" || arg == "-h") {

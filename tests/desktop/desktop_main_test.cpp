@@ -117,7 +117,7 @@ TEST_F(DesktopProgram, TheDemoGoesToTheWindowWhenTheDisplayGivesOne) {
     int windows = 0;
     int answer = 0;
     desktop::DisplayBackends backends;
-    backends.runWindow = [&](desktop::Session& session) {
+    backends.runWindow = [&](desktop::Session& session, const desktop::WindowOptions&) {
         ++windows;
         EXPECT_FALSE(session.options().deterministicLoads) << "a window takes textures as they come";
         EXPECT_EQ(session.options().seed, 5);
@@ -138,6 +138,54 @@ TEST_F(DesktopProgram, TheDemoGoesToTheWindowWhenTheDisplayGivesOne) {
     EXPECT_EQ(windows, 2);
     EXPECT_NE(err.str().find("no window opens"), std::string::npos);
     EXPECT_NE(out.str().find("playing the built-in demo headless"), std::string::npos);
+
+    if (had)
+        setenv("DISPLAY", previous.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
+
+// --record plays in the window on game time and writes the script where it is told; without a
+// window it plays nothing headless.
+TEST_F(DesktopProgram, ARecordingPlaysInTheWindowOnGameTime) {
+    const char* had = std::getenv("DISPLAY");
+    const std::string previous = had ? had : "";
+    setenv("DISPLAY", ":1234", 1);
+    int answer = 0;
+    desktop::DisplayBackends backends;
+    backends.runWindow = [&](desktop::Session& session, const desktop::WindowOptions& options) {
+        EXPECT_TRUE(session.options().deterministicLoads);
+        EXPECT_TRUE(session.options().pinClock);
+        EXPECT_NE(options.recorder, nullptr);
+        if (options.recorder) options.recorder->back();
+        return answer;
+    };
+    auto run = [&](std::vector<std::string> more) { return runProgram(with(std::move(more)), backends); };
+    const std::string script = scratch.file("rec.txt");
+
+    EXPECT_EQ(run({"--record", script}), desktop::kExitOk) << err.str();
+    const std::string recorded = voicetest::readFile(script);
+    EXPECT_NE(recorded.find("--seed 5 --size 1280x768"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\nauto off\nback\n"), std::string::npos) << recorded;
+
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--record", script, "--headless"}, "--record plays in the window"},
+        {{"--record", script, "--script", script}, "--record plays in the window"},
+        {{"--record", scratch.file("no/such/folder/rec.txt")}, "cannot write the recording"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(run(c.args), desktop::kExitUsage) << c.says;
+        EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    }
+
+    answer = desktop::kExitNoWindow;
+    EXPECT_EQ(run({"--record", script}), desktop::kExitNoWindow);
+    EXPECT_NE(err.str().find("no window opens"), std::string::npos);
+    EXPECT_EQ(out.str().find("headless"), std::string::npos) << "nothing is played in the window's place";
 
     if (had)
         setenv("DISPLAY", previous.c_str(), 1);

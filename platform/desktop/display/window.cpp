@@ -6,18 +6,19 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "engine/assets/file_utils.h"
 #include "engine/audio/audio_player.h"
 #include "engine/audio/sdl/sdl_mixer_audio_backend.h"
 #include "engine/base/log.h"
-#include "engine/bridge/host_bridge.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "platform/desktop/display/audio_fan_out.h"
 #include "platform/desktop/display/title_card.h"
-#include "platform/desktop/display/window_host.h"
-#include "platform/desktop/display/window_input.h"
+#include "platform/desktop/display/window_play.h"
+#include "platform/desktop/hot_reload.h"
 
 namespace desktop {
 namespace {
@@ -125,7 +126,7 @@ void followWindowSize(const GlWindow& window, engine::GlRenderer& renderer) {
 
 }  // namespace
 
-int runWindow(Session& session) {
+int runWindow(Session& session, const WindowOptions& options) {
     std::string problem;
     GlWindow window(session.options().screen, problem);
     int w = 0, h = 0;
@@ -149,43 +150,36 @@ int runWindow(Session& session) {
 
     WindowHostOptions hostOptions;
     hostOptions.offline = session.options().offline;
-    WindowHost host([&session](const std::string& entry) { session.callEntry(entry); }, hostOptions);
-    engine::bridge::setBackend(host.backend());
-
-    // Each frame: the window's events (clicks only skip the title card while it is up), the exit
-    // dialog when asked for, the host's replies that have come, the game's frame, then the picture:
-    // the title card or the running scene.
     engine::RefPtr<engine::Scene> titleCard = makeTitleCard();
     engine::Director& director = engine::Director::shared();
-    WindowInput input;
-    session.launch();
-    auto due = std::chrono::steady_clock::now();
-    for (bool open = true; open && !director.hasEnded();) {
-        due += kFrame;
-        for (SDL_Event event; open && SDL_PollEvent(&event);) {
-            if (host.videoShowing() && isPointerEvent(event)) {
-                if (isPress(event)) host.skipVideo();
-                continue;
+    {
+        // Each frame: the game's half, then the picture: the title card or the running scene.
+        WindowPlay play(session, hostOptions, options.recorder);
+        std::unique_ptr<HotReload> hotReload;
+        if (options.watch)
+            hotReload = std::make_unique<HotReload>(engine::FileUtils::shared().resourceRoot());
+        play.launch();
+        auto due = std::chrono::steady_clock::now();
+        std::vector<SDL_Event> events;
+        for (bool open = true; open && !director.hasEnded();) {
+            due += kFrame;
+            events.clear();
+            for (SDL_Event event; SDL_PollEvent(&event);) events.push_back(event);
+            followWindowSize(window, *renderer);
+            if (hotReload) hotReload->update();
+            open = play.frame(events, [&window] { return askToClose(window.window()); });
+            if (!window.minimized()) {
+                renderer->drawScene(play.videoShowing() ? titleCard.get() : director.runningScene());
+                SDL_GL_SwapWindow(window.window());
             }
-            open = input.handle(event);
+            // A frame that came late sets the pace anew rather than being caught up in a burst.
+            auto now = std::chrono::steady_clock::now();
+            if (now < due)
+                std::this_thread::sleep_until(due);
+            else
+                due = now;
         }
-        if (host.takeDialogRequest()) host.answerDialog(askToClose(window.window()));
-        followWindowSize(window, *renderer);
-        host.update();
-        session.frame();
-        if (!window.minimized()) {
-            renderer->drawScene(host.videoShowing() ? titleCard.get() : director.runningScene());
-            SDL_GL_SwapWindow(window.window());
-        }
-        // A frame that came late sets the pace anew rather than being caught up in a burst.
-        auto now = std::chrono::steady_clock::now();
-        if (now < due)
-            std::this_thread::sleep_until(due);
-        else
-            due = now;
     }
-
-    engine::bridge::setBackend(session.host().backend());
     audio.setBackend(recorded);
     return 0;
 }

@@ -11,6 +11,7 @@ namespace desktop {
 // a second; input through WindowInput; sound through SDL_mixer (silent, recorded only, when no
 // device opens); the host through WindowHost, with its title card and exit dialog. Returns the
 // exit code: 0, or kExitNoWindow after one log line saying why, with SDL's video stopped again.
-int runWindow(Session& session);
+// A recorder is given every input and every answer of the host, and each frame played.
+int runWindow(Session& session, const WindowOptions& options);
 
 }  // namespace desktop

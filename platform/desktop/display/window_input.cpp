@@ -75,35 +75,33 @@ void WindowInput::mouseButton(const SDL_MouseButtonEvent& button, bool down) {
     mouseDown_ = down;
     engine::Point at{static_cast<float>(button.x), static_cast<float>(button.y)};
     if (down)
-        engine::Director::shared().touchBegan(kMouseTouch, at);
+        touchBegan(kMouseTouch, at);
     else
-        engine::Director::shared().touchEnded(kMouseTouch, at);
+        touchEnded(kMouseTouch, at);
 }
 
 void WindowInput::mouseMotion(const SDL_MouseMotionEvent& motion) {
     if (!mouseDown_ || fromFinger(motion.which)) return;
-    engine::Director::shared().touchMoved(kMouseTouch,
-                                          {static_cast<float>(motion.x), static_cast<float>(motion.y)});
+    touchMoved(kMouseTouch, {static_cast<float>(motion.x), static_cast<float>(motion.y)});
 }
 
 void WindowInput::finger(const SDL_TouchFingerEvent& finger) {
-    engine::Director& director = engine::Director::shared();
     auto found = fingers_.find(finger.fingerId);
     if (finger.type == SDL_FINGERDOWN) {
         if (found != fingers_.end()) return;
         int id = freeFingerTouch();
         fingers_[finger.fingerId] = id;
-        director.touchBegan(id, fingerPixels(finger));
+        touchBegan(id, fingerPixels(finger));
         return;
     }
     if (found == fingers_.end()) return;
     if (finger.type == SDL_FINGERMOTION) {
-        director.touchMoved(found->second, fingerPixels(finger));
+        touchMoved(found->second, fingerPixels(finger));
         return;
     }
     int id = found->second;
     fingers_.erase(found);
-    director.touchEnded(id, fingerPixels(finger));
+    touchEnded(id, fingerPixels(finger));
 }
 
 int WindowInput::freeFingerTouch() const {
@@ -117,8 +115,9 @@ int WindowInput::freeFingerTouch() const {
 void WindowInput::key(const SDL_KeyboardEvent& key) {
     if (key.repeat) return;
     SDL_Keycode code = key.keysym.sym;
-    if (code == SDLK_ESCAPE || code == SDLK_BACKSPACE || code == SDLK_AC_BACK)
-        engine::Director::shared().backKey();
+    if (code != SDLK_ESCAPE && code != SDLK_BACKSPACE && code != SDLK_AC_BACK) return;
+    if (recorder_) recorder_->back();
+    engine::Director::shared().backKey();
 }
 
 void WindowInput::window(const SDL_WindowEvent& window) {
@@ -139,10 +138,28 @@ void WindowInput::window(const SDL_WindowEvent& window) {
 void WindowInput::setBackground(bool background) {
     if (background == background_) return;
     background_ = background;
-    if (background)
+    if (background) {
+        if (recorder_) recorder_->background();
         engine::Platform::enterBackground();
-    else
+    } else {
+        if (recorder_) recorder_->foreground();
         engine::Platform::enterForeground();
+    }
+}
+
+void WindowInput::touchBegan(int id, engine::Point at) {
+    if (recorder_) recorder_->down(id, at);
+    engine::Director::shared().touchBegan(id, at);
+}
+
+void WindowInput::touchMoved(int id, engine::Point at) {
+    if (recorder_) recorder_->move(id, at);
+    engine::Director::shared().touchMoved(id, at);
+}
+
+void WindowInput::touchEnded(int id, engine::Point at) {
+    if (recorder_) recorder_->up(id, at);
+    engine::Director::shared().touchEnded(id, at);
 }
 
 }  // namespace desktop

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "platform/desktop/session_recorder.h"
+
 namespace desktop {
 
 // A mouse button or a finger pressed, moved or lifted.
@@ -22,6 +24,8 @@ public:
     // False when the event asks to close the window.
     bool handle(const SDL_Event& event);
     bool inBackground() const { return background_; }
+    // Each input given to the game is also written down there (null: nowhere).
+    void setRecorder(SessionRecorder* recorder) { recorder_ = recorder; }
 
 private:
     void mouseButton(const SDL_MouseButtonEvent& button, bool down);
@@ -31,10 +35,15 @@ private:
     void key(const SDL_KeyboardEvent& key);
     void window(const SDL_WindowEvent& window);
     void setBackground(bool background);
+    // To the director, and the recorder first.
+    void touchBegan(int id, engine::Point at);
+    void touchMoved(int id, engine::Point at);
+    void touchEnded(int id, engine::Point at);
 
     bool mouseDown_ = false;
     std::map<SDL_FingerID, int> fingers_;  // the touch id of each finger down
     bool background_ = false;
+    SessionRecorder* recorder_ = nullptr;
 };
 
 }  // namespace desktop
