@@ -24,6 +24,7 @@
 #include "words/SCFlashCard.h"
 #include "words/SKFollowRead.h"
 #include "words/SKFollowReadMenu.h"
+#include "words/SKPractice.h"
 
 namespace desktop {
 namespace {
@@ -49,6 +50,7 @@ constexpr Factory kFactories[] = {
     {"SKBumperCar", SKBumperCar::scene}, {"SKTakePhoto", SKTakePhoto::scene},
     {"SKTrojan", SKTrojan::scene},       {"SKWinLayer", SKWinLayer::scene},
     {"SCFlashCard", SCFlashCard::scene}, {"SKFollowReadMenu", SKFollowReadMenu::scene},
+    {"SKPractice", SKPractice::scene},
 };
 
 bool endsWith(const std::string& text, const char* end) {
