@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,15 @@
 #include "engine/base/ref.h"
 
 namespace engine {
+
+// The textures alive in the process and the bytes their pixels take: the CPU copies and the GPU
+// copies a renderer uploaded (four bytes a pixel each).
+struct TextureMemory {
+    std::size_t textures = 0;
+    std::size_t cpuBytes = 0;
+    std::size_t gpuBytes = 0;
+    std::size_t bytes() const { return cpuBytes + gpuBytes; }
+};
 
 // A decoded image: its pixel size (which sprites take as their content size in points) and its
 // RGBA pixels, which a renderer uploads on first use.
@@ -25,19 +35,35 @@ public:
     // uploaded again on next use.
     void replacePixels(int width, int height, std::vector<std::uint8_t> rgba);
 
+    // A texture decoded from the file at its path can give up its pixels once a renderer holds a
+    // copy of them, and read them again when a renderer needs them anew (a new GL context).
+    void setReloadable() { reloadable_ = true; }
+    bool isReloadable() const { return reloadable_; }
+    // Frees the pixels of a reloadable texture; others keep theirs.
+    void releasePixels();
+    // Decodes the file again when the pixels were released; false (after one log line) when the
+    // file no longer gives a picture of the texture's size.
+    bool restorePixels();
+
     // A renderer's handle for the uploaded copy (0 before the first upload); the renderer is told
     // when the texture goes so it can delete its copy.
     unsigned gpuHandle() const { return gpuHandle_; }
-    void setGpuHandle(unsigned handle) { gpuHandle_ = handle; }
+    void setGpuHandle(unsigned handle);
     using DeleteHook = void (*)(unsigned handle);
     static void setDeleteHook(DeleteHook hook);
 
+    // What every texture alive takes now; any thread may ask.
+    static TextureMemory resident();
+
 private:
+    std::size_t gpuBytes() const;
+
     std::string path_;
     int width_;
     int height_;
     std::vector<std::uint8_t> rgba_;
     unsigned gpuHandle_ = 0;
+    bool reloadable_ = false;
 };
 
 }  // namespace engine

@@ -51,7 +51,12 @@ void reportFailure(const std::string& name, const std::string& path, const LoadR
 
 struct TextureCache::Impl {
     // Drawing thread only.
-    std::unordered_map<std::string, RefPtr<Texture>> textures;
+    struct Entry {
+        RefPtr<Texture> texture;
+        std::uint64_t asked;  // the request mark of the last request for it
+    };
+    std::unordered_map<std::string, Entry> textures;
+    std::uint64_t lastMark = 0;
     struct Request {
         std::string name;
         std::vector<std::function<void(Texture*)>> callbacks;
@@ -76,8 +81,27 @@ struct TextureCache::Impl {
     RefPtr<Texture> insert(const std::string& path, DecodedImage image) {
         RefPtr<Texture> texture =
             RefPtr<Texture>::adopt(new Texture(path, image.width, image.height, std::move(image.rgba)));
-        textures[path] = texture;
+        texture->setReloadable();
+        textures[path] = {texture, ++lastMark};
         return texture;
+    }
+
+    // The cached texture of a resolved path, stamped as asked for now; null when not cached.
+    Texture* ask(const std::string& path) {
+        auto found = textures.find(path);
+        if (found == textures.end()) return nullptr;
+        found->second.asked = ++lastMark;
+        return found->second.texture.get();
+    }
+
+    void removeUnused(std::uint64_t askedBy) {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.texture->referenceCount() == 1 && it->second.asked <= askedBy) {
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     void enqueue(const std::string& path) {
@@ -121,7 +145,7 @@ struct TextureCache::Impl {
         RefPtr<Texture> texture;
         auto cached = textures.find(path);
         if (cached != textures.end()) {
-            texture = cached->second;
+            texture = cached->second.texture;
         } else if (result.decoded == ImageResult::decoded) {
             texture = insert(path, std::move(result.image));
         } else {
@@ -164,7 +188,7 @@ TextureCache& TextureCache::shared() {
 
 Texture* TextureCache::addImage(const std::string& file) {
     std::string path = FileUtils::shared().fullPathForFilename(file);
-    if (Texture* cached = textureForKey(path)) return cached;
+    if (Texture* cached = impl_->ask(path)) return cached;
     LoadResult result = loadImage(path);
     if (result.decoded != ImageResult::decoded) {
         reportFailure(file, path, result);
@@ -175,7 +199,7 @@ Texture* TextureCache::addImage(const std::string& file) {
 
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture*)> callback) {
     std::string path = FileUtils::shared().fullPathForFilename(file);
-    if (Texture* cached = textureForKey(path)) {
+    if (Texture* cached = impl_->ask(path)) {
         if (callback) callback(cached);
         return;
     }
@@ -189,7 +213,7 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
 
 Texture* TextureCache::textureForKey(const std::string& file) const {
     auto found = impl_->textures.find(FileUtils::shared().fullPathForFilename(file));
-    return found == impl_->textures.end() ? nullptr : found->second.get();
+    return found == impl_->textures.end() ? nullptr : found->second.texture.get();
 }
 
 bool TextureCache::reloadImage(const std::string& file) {
@@ -205,13 +229,15 @@ bool TextureCache::reloadImage(const std::string& file) {
 }
 
 void TextureCache::removeUnusedTextures() {
-    for (auto it = impl_->textures.begin(); it != impl_->textures.end();) {
-        if (it->second->referenceCount() == 1) {
-            it = impl_->textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    impl_->removeUnused(impl_->lastMark);
+}
+
+std::uint64_t TextureCache::requestMark() const {
+    return impl_->lastMark;
+}
+
+void TextureCache::removeUnusedTexturesAskedBy(std::uint64_t mark) {
+    impl_->removeUnused(mark);
 }
 
 void TextureCache::removeAllTextures() {

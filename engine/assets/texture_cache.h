@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,11 @@ public:
     bool reloadImage(const std::string& file);
     // Drops every texture that only the cache holds.
     void removeUnusedTextures();
+    // Each request for an image (loaded or cached) is stamped with the next request mark; this is
+    // the last one given.
+    std::uint64_t requestMark() const;
+    // Drops the textures that only the cache holds and that were last asked for at `mark` or before.
+    void removeUnusedTexturesAskedBy(std::uint64_t mark);
     void removeAllTextures();
 
     // Blocks until every request made so far has been decoded and its completion posted, so the

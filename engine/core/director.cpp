@@ -1,6 +1,7 @@
 #include "engine/core/director.h"
 
 #include "engine/actions/action_manager.h"
+#include "engine/assets/texture_cache.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
 #include "engine/core/scheduler.h"
@@ -25,6 +26,7 @@ struct Director::Impl {
     KeypadDispatcher keypad;
     TaskQueue events;
     FrameRenderer* renderer = nullptr;
+    int drawCalls = -1;
     std::function<void(Scene*)> observer;
 };
 
@@ -132,20 +134,29 @@ void Director::switchScene() {
     RefPtr<Scene> incoming = std::move(impl_->next);
     impl_->next.reset();
     RefPtr<Scene> outgoing = impl_->running;
-    // Leaving, the old scene's nodes hand the action manager's holds on them to the release pool;
-    // they are let go here with the scene (destroyed now unless something else holds it, a
-    // transition for instance), so it is gone before the new scene enters.
+    // The old scene is destroyed here (unless something else holds it, a transition for
+    // instance), so it is gone, and its textures with it, before the new scene enters.
     const std::size_t leftBefore = ReleasePool::shared().size();
     if (outgoing) {
         outgoing->onExit();
         outgoing->cleanup();
     }
     impl_->running = incoming;
-    outgoing.reset();
-    ReleasePool::shared().drainSince(leftBefore);
+    releaseScene(outgoing, leftBefore);
     // A transition's incoming scene is already on the stage when the transition ends.
     if (!incoming->isRunning()) incoming->onEnter();
     if (impl_->observer) impl_->observer(incoming.get());
+}
+
+void Director::releaseScene(RefPtr<Scene>& scene, std::size_t poolBefore) {
+    if (!scene) return;
+    // Leaving, a scene's nodes hand the action manager's holds on them to the release pool; they
+    // are let go with the scene. One still held elsewhere (a transition) keeps its textures.
+    const bool last = scene->referenceCount() == 1;
+    const std::uint64_t mark = scene->textureMark();
+    scene.reset();
+    ReleasePool::shared().drainSince(poolBefore);
+    if (last) TextureCache::shared().removeUnusedTexturesAskedBy(mark);
 }
 
 void Director::drawFrame(double dt) {
@@ -163,7 +174,11 @@ void Director::drawFrame(double dt) {
         impl_->time += step;
     }
     if (impl_->next && !impl_->ended) switchScene();
-    if (impl_->renderer && impl_->running) impl_->renderer->drawScene(impl_->running.get());
+    impl_->drawCalls = -1;
+    if (impl_->renderer && impl_->running) {
+        impl_->renderer->drawScene(impl_->running.get());
+        impl_->drawCalls = impl_->renderer->drawCalls();
+    }
     ReleasePool::shared().drain();
     ++impl_->frames;
 }
@@ -204,6 +219,9 @@ void Director::backKey() {
 void Director::setRenderer(FrameRenderer* renderer) {
     impl_->renderer = renderer;
 }
+int Director::lastDrawCalls() const {
+    return impl_->drawCalls;
+}
 void Director::setSceneObserver(std::function<void(Scene*)> observer) {
     impl_->observer = std::move(observer);
 }
@@ -231,6 +249,7 @@ void Director::reset() {
     impl_->stats = false;
     impl_->observer = nullptr;
     impl_->renderer = nullptr;
+    impl_->drawCalls = -1;
     impl_->design = design;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/base/geometry.h"
+#include "engine/base/ref.h"
 #include "engine/base/task_queue.h"
 #include "engine/core/touch_dispatcher.h"
 
@@ -17,6 +18,8 @@ class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
     virtual void drawScene(const Scene* scene) = 0;
+    // Draw calls issued by the last drawScene.
+    virtual int drawCalls() const = 0;
 };
 
 // Runs one scene at a time and the frame loop:
@@ -79,8 +82,16 @@ public:
     void backKey();
 
     void setRenderer(FrameRenderer* renderer);
+    // Draw calls of the last frame, or -1 when it was not drawn (no renderer is installed).
+    int lastDrawCalls() const;
     // Told each time the running scene changes.
     void setSceneObserver(std::function<void(Scene*)> observer);
+
+    // Lets go of a scene that has left the stage, with the nodes it handed to the release pool as
+    // it left (those after the pool's first `poolBefore`). When that destroys it, the textures only
+    // the texture cache still holds and last asked for before it entered go too: its pictures,
+    // unless the next scene uses them; those asked for while it ran (a loader's) stay.
+    static void releaseScene(RefPtr<Scene>& scene, std::size_t poolBefore);
 
     // Drops every scene and queue, back to a fresh director (tests).
     void reset();

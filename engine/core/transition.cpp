@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/ref.h"
 #include "engine/core/director.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ void TransitionFade::tick(float dt) {
     // go, then the incoming one enters and fades in.
     if (!halfway_ && elapsed_ + 1e-6f >= duration_ / 2) {
         halfway_ = true;
-        out_.reset();
+        Director::releaseScene(out_, ReleasePool::shared().size());
         if (in_) in_->onEnter();
     }
     if (finished_ || elapsed_ + 1e-6f < duration_) return;

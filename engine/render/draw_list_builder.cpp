@@ -46,6 +46,7 @@ DrawListBuilder::DrawListBuilder()
 
 void DrawListBuilder::build(const Scene& scene, DrawList& out) {
     out.clear();
+    out.setVisibleArea(Rect(0, 0, scene.contentSize().width, scene.contentSize().height));
     for (auto& entry : labels_) entry.second.used = false;
 
     const Scene* shown = &scene;

@@ -1,9 +1,16 @@
 #include "engine/scene/layer.h"
 
+#include "engine/assets/texture_cache.h"
+
 #include "engine/core/director.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
+
+void Scene::onEnter() {
+    textureMark_ = TextureCache::shared().requestMark();
+    Node::onEnter();
+}
 
 Scene::Scene() {
     setIgnoresAnchorForPosition(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -19,6 +21,14 @@ public:
     virtual bool isTransition() const { return false; }
     // The scene's first child, by convention its one layer (what the event log names).
     Node* layer() const { return children_.empty() ? nullptr : children_.front().get(); }
+
+    // Entering, a scene notes the texture cache's request mark: once it has gone, the pictures
+    // asked for before it entered that nothing uses any more are its own, and can go too.
+    void onEnter() override;
+    std::uint64_t textureMark() const { return textureMark_; }
+
+private:
+    std::uint64_t textureMark_ = 0;
 };
 
 }  // namespace engine

@@ -32,6 +32,17 @@ void EventLog::scene(const std::string& layerClass) {
     write("scene", JsonObject().text("layer", layerClass));
 }
 
+void EventLog::stats(const std::string& layerClass, const engine::TextureMemory& memory, int drawCalls) {
+    JsonObject fields;
+    fields.text("layer", layerClass)
+        .integer("textures", static_cast<std::int64_t>(memory.textures))
+        .integer("bytes", static_cast<std::int64_t>(memory.bytes()))
+        .integer("cpuBytes", static_cast<std::int64_t>(memory.cpuBytes))
+        .integer("gpuBytes", static_cast<std::int64_t>(memory.gpuBytes));
+    if (drawCalls >= 0) fields.integer("draws", drawCalls);
+    write("stats", fields);
+}
+
 void EventLog::host(const std::string& cls, const std::string& method, const std::string& signature,
                     const engine::bridge::HostArgs& args, bool found) {
     write("host", JsonObject()

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/assets/texture.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/bridge/host_bridge.h"
 #include "platform/desktop/json_text.h"
@@ -23,6 +24,9 @@ public:
 
     // The running scene changed: the class of its layer.
     void scene(const std::string& layerClass);
+    // What the running scene (the class of its layer) holds: the textures alive and their bytes,
+    // and the draw calls of the last frame when it was drawn (`drawCalls` -1: not drawn).
+    void stats(const std::string& layerClass, const engine::TextureMemory& memory, int drawCalls);
     // The library called the host.
     void host(const std::string& cls, const std::string& method, const std::string& signature,
               const engine::bridge::HostArgs& args, bool found);

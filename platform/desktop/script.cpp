@@ -41,6 +41,7 @@ constexpr CommandForm kForms[] = {
     {"dump", Kind::Dump, "dump FILE.json"},
     {"expect-scene", Kind::ExpectScene, "expect-scene CLASS"},
     {"open-scene", Kind::OpenScene, "open-scene VALUE"},
+    {"stats", Kind::Stats, "stats"},
 };
 
 // Thrown inside this file only, for the line being parsed.
@@ -218,6 +219,7 @@ bool parseArguments(const std::vector<std::string>& w, ScriptCommand& c) {
         case Kind::Back:
         case Kind::Background:
         case Kind::Foreground:
+        case Kind::Stats:
             return n == 0;
         case Kind::Host:
             if (n != 1 && n != 2) return false;

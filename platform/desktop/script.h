@@ -35,6 +35,7 @@ struct ScriptCommand {
         Dump,         // dump FILE.json
         ExpectScene,  // expect-scene CLASS
         OpenScene,    // open-scene VALUE
+        Stats,        // stats
     };
     // A node path: tags, each searched among the visible descendants of the node found before.
     using NodePath = std::vector<int>;

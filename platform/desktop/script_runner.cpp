@@ -58,12 +58,6 @@ std::string describeRunningScene() {
 
 }  // namespace
 
-std::string runningLayerClass() {
-    engine::Scene* scene = engine::Director::shared().runningScene();
-    engine::Node* layer = scene ? scene->layer() : nullptr;
-    return layer ? layer->className() : std::string();
-}
-
 ScriptRunner::ScriptRunner(Session& session, std::string outputFolder, FrameCapture* capture)
     : session_(session), outputFolder_(std::move(outputFolder)), capture_(capture) {}
 
@@ -149,6 +143,9 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
         }
         case Kind::OpenScene:
             openScene(static_cast<SCENE_VALUE>(c.sceneValue));
+            break;
+        case Kind::Stats:
+            session_.stats();
             break;
     }
     return true;

@@ -49,7 +49,4 @@ private:
     FrameCapture* capture_;
 };
 
-// The class of the running scene's layer; empty when no scene runs or it has no layer.
-std::string runningLayerClass();
-
 }  // namespace desktop

@@ -5,6 +5,7 @@
 #include "engine/assets/file_utils.h"
 #include "engine/assets/missing_asset.h"
 #include "engine/assets/sprite_frame_cache.h"
+#include "engine/assets/texture.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/audio/audio_player.h"
 #include "engine/base/log.h"
@@ -47,6 +48,12 @@ void resetEngine() {
 
 }  // namespace
 
+std::string runningLayerClass() {
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    engine::Node* layer = scene ? scene->layer() : nullptr;
+    return layer ? layer->className() : std::string();
+}
+
 Session::Session(const SessionOptions& options, std::ostream* events) : options_(options), events_(events) {
     resetEngine();
     srand48(options.seed);
@@ -62,8 +69,8 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
     engine::Director::shared().setSceneObserver([this](engine::Scene* scene) {
         // A transition only stands between two scenes; the log names the scenes themselves.
         if (!scene || scene->isTransition()) return;
-        engine::Node* layer = scene->layer();
-        events_.scene(layer ? layer->className() : std::string());
+        events_.scene(runningLayerClass());
+        statsDue_ = true;
     });
 
     host_ = std::make_unique<DesktopHost>([this](const std::string& method) { callEntry(method); });
@@ -120,7 +127,16 @@ void Session::frame() {
         engine::HttpClient::shared().waitForTransfers();
     }
     director.drawFrame();
+    if (statsDue_) {
+        statsDue_ = false;
+        stats();
+    }
     host_->deliverDue(director.gameTime());
+}
+
+void Session::stats() {
+    events_.stats(runningLayerClass(), engine::Texture::resident(),
+                  engine::Director::shared().lastDrawCalls());
 }
 
 void Session::callEntry(const std::string& method, bool flag) {

@@ -48,8 +48,11 @@ public:
 
     // The host's first drawing surface: the application launches.
     void launch();
-    // One frame of the director, then the host's replies that have fallen due.
+    // One frame of the director, then the host's replies that have fallen due; the first frame of a
+    // new scene then writes its stats line.
     void frame();
+    // Writes the running scene's stats line: the textures alive and the last frame's draw calls.
+    void stats();
     // A native entry point called as the host calls it, logged first.
     void callEntry(const std::string& method, bool flag = false);
 
@@ -64,8 +67,12 @@ private:
     std::unique_ptr<DesktopHost> host_;
     std::shared_ptr<engine::RecordingAudioBackend> audio_;
     int logListener_ = 0;
+    bool statsDue_ = false;
     std::string previousResourceRoot_;
     std::string previousWritablePath_;
 };
+
+// The class of the running scene's layer; empty when no scene runs or it has no layer.
+std::string runningLayerClass();
 
 }  // namespace desktop

@@ -42,6 +42,7 @@ TEST(ScriptParsing, EveryCommandReadsItsArguments) {
         {"dump out/home.json", Kind::Dump},
         {"expect-scene VTMainScene", Kind::ExpectScene},
         {"open-scene 3", Kind::OpenScene},
+        {"stats", Kind::Stats},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -150,6 +151,7 @@ TEST(ScriptParsing, AMalformedLineIsNamedByNumberAndSaysWhatIsWrong) {
         {"drag-node 7 @ 1", "expected drag-node"},
         {"drag-node 7 1 2", "expected drag-node"},
         {"back now", "expected back"},
+        {"stats now", "expected stats"},
         {"host nativeFly", "not a native entry point"},
         {"host nativePlayMovieEnd true", "takes no argument"},
         {"host nativeisPad maybe", "neither true nor false"},

@@ -33,8 +33,7 @@ public:
 
     void drawScene(const Scene* scene) override;
 
-    // Draw calls issued by the last drawScene.
-    int drawCalls() const { return drawCalls_; }
+    int drawCalls() const override { return drawCalls_; }
     // Textures with a GPU copy now.
     std::size_t uploadedTextures() const;
 

@@ -68,6 +68,7 @@ bool GlTextures::bind(Texture& texture) {
 
 unsigned GlTextures::upload(Texture& texture) {
     int w = texture.pixelWidth(), h = texture.pixelHeight();
+    if (!texture.restorePixels()) return 0;
     if (w <= 0 || h <= 0 ||
         texture.pixels().size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4)
         return 0;
@@ -87,6 +88,8 @@ unsigned GlTextures::upload(Texture& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.pixels().data());
     texture.setGpuHandle(handle);
+    // The GPU holds the picture now; a texture read from a file reads it again if it must.
+    texture.releasePixels();
     std::lock_guard<std::mutex> lock(hookLock);
     uploaded_[handle] = &texture;
     return handle;

@@ -269,5 +269,27 @@ TEST_F(TextureCacheTest, WaitingForPendingLoadsMakesTheNextDrainDeliverThem) {
     TextureCache::shared().waitForPendingLoads();  // nothing pending: returns at once
 }
 
+TEST_F(TextureCacheTest, APurgeByMarkKeepsWhatWasAskedForSinceAndWhatIsInUse) {
+    writePng("old.png", 4, 4);
+    writePng("again.png", 4, 4);
+    writePng("held.png", 4, 4);
+    writePng("new.png", 4, 4);
+    TextureCache& cache = TextureCache::shared();
+    cache.addImage("old.png");
+    cache.addImage("again.png");
+    RefPtr<Texture> held(cache.addImage("held.png"));
+    const std::uint64_t mark = cache.requestMark();
+    cache.addImage("again.png");  // a cached picture asked for again
+    cache.addImageAsync("new.png", nullptr);
+    cache.waitForPendingLoads();
+    completionQueue().drain();
+
+    cache.removeUnusedTexturesAskedBy(mark);
+    EXPECT_EQ(cache.textureForKey("old.png"), nullptr);
+    EXPECT_NE(cache.textureForKey("again.png"), nullptr);
+    EXPECT_NE(cache.textureForKey("held.png"), nullptr);
+    EXPECT_NE(cache.textureForKey("new.png"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine

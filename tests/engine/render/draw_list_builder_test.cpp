@@ -73,6 +73,77 @@ TEST_F(DrawListBuilderTest, QuadsInDrawingOrderShareABatchWhileTheirTextureStays
     EXPECT_EQ(drawn.quadCount(), 4u) << "a hidden sprite adds nothing";
 }
 
+// A sprite of another texture between two quads of one sheet that it lies on splits them into
+// three calls unless it cannot be seen; then it is left out and the sheet's two quads are one call.
+TEST_F(DrawListBuilderTest, QuadsThatCannotBeSeenAreLeftOutAndDoNotSplitABatch) {
+    struct Case {
+        const char* name;
+        void (*change)(Sprite&);
+        bool seen;
+    };
+    const Case cases[] = {
+        {"as it is", [](Sprite&) {}, true},
+        {"fully transparent", [](Sprite& s) { s.setOpacity(0); }, false},
+        {"scaled to 0", [](Sprite& s) { s.setScale(0); }, false},
+        {"scaled to 0 on y only", [](Sprite& s) { s.setScaleY(0); }, false},
+        {"left of the canvas", [](Sprite& s) { s.setPosition(-4.5f, 300); }, false},
+        {"right of the canvas", [](Sprite& s) { s.setPosition(1284, 300); }, false},
+        {"below the canvas", [](Sprite& s) { s.setPosition(600, -4); }, false},
+        {"above the canvas", [](Sprite& s) { s.setPosition(600, 772); }, false},
+        {"one pixel on the canvas", [](Sprite& s) { s.setPosition(-3, 300); }, true},
+        {"nearly transparent", [](Sprite& s) { s.setOpacity(1); }, true},
+    };
+    // The sheet's quads cover the whole canvas, so whatever of the other sprite shows lies on them.
+    RefPtr<Texture> sheet = texture(1300, 800), other = texture(8, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer->removeAllChildren();
+        sprite(sheet.get(), layer, {640, 384});
+        c.change(*sprite(other.get(), layer));
+        sprite(sheet.get(), layer, {640, 384});
+        const DrawList& drawn = build();
+        EXPECT_EQ(drawn.quadCount(), c.seen ? 3u : 2u);
+        EXPECT_EQ(drawn.batches().size(), c.seen ? 3u : 1u);
+    }
+}
+
+// A sheet's quad after a button of another texture joins the sheet's batch, drawn before the
+// button, when it does not touch the button; touching it, it keeps its place after the button.
+TEST_F(DrawListBuilderTest, ASheetsQuadJoinsItsBatchPastAQuadItDoesNotTouch) {
+    struct Case {
+        const char* name;
+        Point secondSheetQuad;
+        std::size_t batches;
+    };
+    const Case cases[] = {
+        {"clear of the button", {300, 100}, 2},
+        {"touching its edge only", {208, 100}, 2},
+        {"over the button", {204, 100}, 3},
+    };
+    RefPtr<Texture> sheet = texture(8, 8), button = texture(8, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer->removeAllChildren();
+        sprite(sheet.get(), layer, {100, 100});
+        sprite(button.get(), layer, {200, 100});
+        sprite(sheet.get(), layer, c.secondSheetQuad);
+        const DrawList& drawn = build();
+        ASSERT_EQ(drawn.batches().size(), c.batches);
+        ASSERT_EQ(drawn.quadCount(), 3u);
+        const DrawBatch& first = drawn.batches()[0];
+        EXPECT_EQ(first.texture, sheet.get());
+        EXPECT_EQ(first.quadCount, c.batches == 2 ? 2u : 1u);
+        // The button's quad is still the last quad drawn over the first sheet quad, and every
+        // quad's corners stayed with it.
+        const DrawBatch& buttonBatch = drawn.batches()[1];
+        EXPECT_EQ(buttonBatch.texture, button.get());
+        EXPECT_EQ(buttonBatch.firstQuad, first.quadCount);
+        EXPECT_FLOAT_EQ(drawn.vertices()[buttonBatch.firstQuad * 4].x, 196);
+        std::size_t moved = c.batches == 2 ? 1 : 2;
+        EXPECT_FLOAT_EQ(drawn.vertices()[moved * 4].x, c.secondSheetQuad.x - 4);
+    }
+}
+
 TEST_F(DrawListBuilderTest, ABatchNodeWithManyChildrenIsOneBatch) {
     SpriteBatchNode* batch = SpriteBatchNode::create("home/unitMenu.png");
     ASSERT_NE(batch->texture(), nullptr) << "a packaged sheet";

@@ -14,16 +14,24 @@ namespace engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using RendererResourcesTest = PixelTest;
+class RendererResourcesTest : public PixelTest {
+protected:
+    // A sprite at (100, 100) showing a w x h PNG file of one colour, written to the scratch folder.
+    Sprite* addFileSprite(const std::string& name, int w, int h, Color4B colour) {
+        Picture picture(w, h);
+        picture.fill(0, 0, w, h, colour);
+        std::string file = folder_ + name;
+        EXPECT_TRUE(writePng(file, picture.image()));
+        Sprite* sprite = Sprite::createWithFile(file);
+        sprite->setPosition(100, 100);
+        layer_->addChild(sprite);
+        return sprite;
+    }
+};
 
 TEST_F(RendererResourcesTest, ATextureIsUploadedOnFirstDrawAndDeletedWhenTheCacheDropsIt) {
-    Picture picture(32, 32);
-    picture.fill(0, 0, 32, 32, kGreen);
+    Sprite* sprite = addFileSprite("green.png", 32, 32, kGreen);
     std::string file = folder_ + "green.png";
-    ASSERT_TRUE(writePng(file, picture.image()));
-    Sprite* sprite = Sprite::createWithFile(file);
-    sprite->setPosition(100, 100);
-    layer_->addChild(sprite);
     Texture* texture = sprite->texture();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->gpuHandle(), 0u) << "nothing is uploaded before it is drawn";
@@ -65,6 +73,39 @@ TEST_F(RendererResourcesTest, TexturesOutlivingARendererAreUploadedAgainByTheNex
     DecodedImage frame = render();
     EXPECT_NE(texture->gpuHandle(), 0u);
     EXPECT_TRUE(colorNear(pixelAt(frame, {100, 100}), kBlue));
+}
+
+TEST_F(RendererResourcesTest, APictureFromAFileKeepsOnlyItsGpuCopyAndIsReadAgainByTheNextRenderer) {
+    Sprite* fromFile = addFileSprite("magenta.png", 40, 20, kMagenta);
+    std::string file = folder_ + "magenta.png";
+    RefPtr<Texture> inMemory = Picture(8, 8).texture("made here");
+    layer_->addChild(Sprite::createWithTexture(inMemory.get()));
+    Texture* texture = fromFile->texture();
+    ASSERT_NE(texture, nullptr);
+    const TextureMemory before = Texture::resident();
+
+    render();
+    EXPECT_TRUE(texture->pixels().empty()) << "the GPU holds the picture";
+    EXPECT_EQ(inMemory->pixels().size(), 8u * 8 * 4) << "a picture no file holds keeps its pixels";
+    TextureMemory uploaded = Texture::resident();
+    EXPECT_EQ(before.cpuBytes - uploaded.cpuBytes, 40u * 20 * 4);
+    EXPECT_GE(uploaded.gpuBytes - before.gpuBytes, 40u * 20 * 4 + 8u * 8 * 4);
+
+    // A new context (a device's surface made again) gets the picture from its file.
+    start(1280, 768);
+    ASSERT_FALSE(IsSkipped());
+    DecodedImage frame = render();
+    EXPECT_TRUE(colorNear(pixelAt(frame, {100, 100}), kMagenta));
+    EXPECT_TRUE(texture->pixels().empty());
+
+    // A file gone by then: one log line, and the sprite is not drawn.
+    start(1280, 768);
+    ASSERT_FALSE(IsSkipped());
+    fs::remove(file);
+    frame = render();
+    render();
+    EXPECT_TRUE(colorNear(pixelAt(frame, {100, 100}), kBlack));
+    EXPECT_EQ(logLinesContaining("cannot read image " + file + " again"), 1);
 }
 
 TEST_F(RendererResourcesTest, ACaptureWritesThePngOfTheRunningSceneAtTheScreenSize) {
