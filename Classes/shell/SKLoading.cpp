@@ -20,6 +20,7 @@
 #include "words/SCFlashCard.h"
 #include "words/SCTest.h"
 #include "words/SKFollowReadMenu.h"
+#include "words/SKPractice.h"
 
 using namespace engine;
 
@@ -36,7 +37,7 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {SCENE_PRACTICE, nullptr, {"Practice.png"}},
+    {SCENE_PRACTICE, SKPractice::scene, {"Practice.png"}},
     {SCENE_TROJAN, SKTrojan::scene, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
     {SCENE_BUMPERCAR, SKBumperCar::scene, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
     {SCENE_SEESAW,

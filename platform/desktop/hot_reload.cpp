@@ -25,6 +25,7 @@
 #include "words/SCTest.h"
 #include "words/SKFollowRead.h"
 #include "words/SKFollowReadMenu.h"
+#include "words/SKPractice.h"
 
 namespace desktop {
 namespace {
@@ -50,7 +51,7 @@ constexpr Factory kFactories[] = {
     {"SKBumperCar", SKBumperCar::scene}, {"SKTakePhoto", SKTakePhoto::scene},
     {"SKTrojan", SKTrojan::scene},       {"SKWinLayer", SKWinLayer::scene},
     {"SCFlashCard", SCFlashCard::scene}, {"SKFollowReadMenu", SKFollowReadMenu::scene},
-    {"SCTest", SCTest::scene},
+    {"SCTest", SCTest::scene},           {"SKPractice", SKPractice::scene},
 };
 
 bool endsWith(const std::string& text, const char* end) {
