@@ -1,3 +1,3 @@
 #include "shell/GameBaseLayer.h"
 
-void GameBaseLayer::addReward(const std::vector<engine::RefPtr<engine::Ref>>&) {}
+void GameBaseLayer::addReward(std::vector<std::string>&) {}

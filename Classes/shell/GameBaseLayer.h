@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/layer.h"
@@ -7,6 +8,6 @@
 // The layer base of the test game: a layer with one more overridable step, `addReward`.
 class GameBaseLayer : public engine::Layer {
 public:
-    // Shows a reward for the given items; the base shows nothing.
-    virtual void addReward(const std::vector<engine::RefPtr<engine::Ref>>& items);
+    // Adds the sticker frame names of one reward to `stickers`; the base adds nothing.
+    virtual void addReward(std::vector<std::string>& stickers);
 };

@@ -18,7 +18,9 @@
 #include "rides/SKTakePhoto.h"
 #include "rides/SKTrojan.h"
 #include "words/SCFlashCard.h"
+#include "words/SCTest.h"
 #include "words/SKFollowReadMenu.h"
+#include "words/SKPractice.h"
 
 using namespace engine;
 
@@ -35,13 +37,13 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {SCENE_PRACTICE, nullptr, {"Practice.png"}},
+    {SCENE_PRACTICE, SKPractice::scene, {"Practice.png"}},
     {SCENE_TROJAN, SKTrojan::scene, {"s84Bj.jpg", "Trojan.png", "Trojan_icon.png"}},
     {SCENE_BUMPERCAR, SKBumperCar::scene, {"s87bg.jpg", "Bumpercar.png", "Bumpercar_boy_nf.png"}},
     {SCENE_SEESAW,
      SCSeesaw::scene,
      {"s83background.jpg", "seesawBrand.png", "seesawimage1.png", "senceImage.png"}},
-    {SCENE_TEST, nullptr, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
+    {SCENE_TEST, SCTest::scene, {"testGame2.png", "testGame1.png", "s89bg1.jpg", "s89bg2.jpg", "s89bg3.jpg"}},
     {SCENE_STORE, SCStore::scene, {"S85Bj.jpg", "storeImage.png", "storeBrandImage.png"}},
     {SCENE_FOLLOWREAD_MENU, SKFollowReadMenu::scene, {"t14menubg.jpg", "t10menulion.png", "t10menucat.png"}},
     {SCENE_TAKEPHOTO, SKTakePhoto::scene, {"s81bg.jpg", "TakePhoto.png"}},

@@ -3,10 +3,12 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/base/log.h"
@@ -49,6 +51,26 @@ size_t appendBody(char* data, size_t size, size_t count, void* received) {
 // Called by libcurl while a transfer runs; a non-zero answer aborts it.
 int abortWhenAsked(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<std::atomic<bool>*>(abort)->load() ? 1 : 0;
+}
+
+// libcurl's messages tell how long a transfer ran ("... after 12 ms: ...", "timed out after 300
+// milliseconds"); that time differs from run to run and would make a scripted run's event log differ
+// too, so the phrase is taken out and the rest of the message kept.
+std::string withoutElapsedTime(std::string text) {
+    const std::string marker = " after ";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+        std::size_t end = at + marker.size();
+        std::size_t digits = end;
+        while (digits < text.size() && std::isdigit(static_cast<unsigned char>(text[digits]))) ++digits;
+        if (digits == end) continue;
+        for (const char* unit : {" milliseconds", " ms"}) {
+            if (text.compare(digits, std::char_traits<char>::length(unit), unit) == 0) {
+                text.erase(at, digits + std::char_traits<char>::length(unit) - at);
+                break;
+            }
+        }
+    }
+    return text;
 }
 
 RefPtr<HttpResponse> failure(HttpRequest* request, std::string errorText) {
@@ -98,7 +120,7 @@ RefPtr<HttpResponse> perform(HttpRequest* request, std::atomic<bool>* abort) {
         errorText = "the answer is longer than " + std::to_string(request->maxBodyBytes()) + " bytes";
         body.bytes.clear();
     } else if (result != CURLE_OK) {
-        errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+        errorText = withoutElapsedTime(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
     } else if (status != 200) {
         errorText = "HTTP status " + std::to_string(status);
     }

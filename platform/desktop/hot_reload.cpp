@@ -22,8 +22,10 @@
 #include "rides/SKTrojan.h"
 #include "shell/SKWinLayer.h"
 #include "words/SCFlashCard.h"
+#include "words/SCTest.h"
 #include "words/SKFollowRead.h"
 #include "words/SKFollowReadMenu.h"
+#include "words/SKPractice.h"
 
 namespace desktop {
 namespace {
@@ -49,6 +51,7 @@ constexpr Factory kFactories[] = {
     {"SKBumperCar", SKBumperCar::scene}, {"SKTakePhoto", SKTakePhoto::scene},
     {"SKTrojan", SKTrojan::scene},       {"SKWinLayer", SKWinLayer::scene},
     {"SCFlashCard", SCFlashCard::scene}, {"SKFollowReadMenu", SKFollowReadMenu::scene},
+    {"SCTest", SCTest::scene},           {"SKPractice", SKPractice::scene},
 };
 
 bool endsWith(const std::string& text, const char* end) {

@@ -20,6 +20,7 @@ namespace ridetest {
 // A stage that runs one ride scene directly and keeps the time since it started.
 class RideStage : public GameStage {
 public:
+    using GameStage::GameStage;
     // Runs the scene now (it enters at once; a scene already running is replaced on the next frame,
     // which is stepped) and starts the clock.
     void start(engine::Scene* scene) {

@@ -194,6 +194,9 @@ TEST_F(HttpClientTest, FailedTransfersAreAnsweredWithErrorTextAndLogged) {
         EXPECT_FALSE(answers_[0].succeeded);
         EXPECT_EQ(answers_[0].code, 0);
         EXPECT_FALSE(answers_[0].error.empty());
+        // The text names what failed but not how long it took, so a run's log is the same every time.
+        EXPECT_EQ(answers_[0].error.find(" ms"), std::string::npos) << answers_[0].error;
+        EXPECT_EQ(answers_[0].error.find(" milliseconds"), std::string::npos) << answers_[0].error;
 
         auto lines = logLines();
         ASSERT_FALSE(lines.empty());

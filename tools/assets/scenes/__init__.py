@@ -1,7 +1,7 @@
 """The scene tables, in the order the generator lists them. A new scene adds its module here."""
 
 from . import ads, balloon, bumper_car, buy_ticket, follow_read, goal, home, loader, park_map, public, take_photo, trojan
-from . import flashcard, seesaw, store, unit, win
+from . import flashcard, practice, seesaw, store, test_game, unit, win
 
 SCENES = {
     "public": public.ASSETS,
@@ -21,4 +21,6 @@ SCENES = {
     "win": win.ASSETS,
     "unit": unit.ASSETS,
     "seesaw": seesaw.ASSETS,
+    "test_game": test_game.ASSETS,
+    "practice": practice.ASSETS,
 }

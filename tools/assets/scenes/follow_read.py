@@ -206,9 +206,8 @@ def _balloons(c):
         shapes.balloon(c, x, y, 26, colour, string_length=200 - y)
 
 
-def picture(index):
-    """Picture `index` (1 ... 15) of the book."""
-    c = _card()
+def draw_word(c, index):
+    """The drawing of word `index` (1 ... 15) alone, onto a canvas of the picture's size."""
     w, h = PICTURE.w, PICTURE.h
     rides = {
         2: (_seesaw, 96), 3: (_bumper_cars, 140), 4: (_merry_go_round, 180), 8: (_swing, 160),
@@ -224,6 +223,12 @@ def picture(index):
         _paste(c, draw(), (w / 2, max(h * 0.72 - height / 2 + 6, height / 2 + 12)), height)
     if index >= 13:
         _children(c, cheer=True)
+
+
+def picture(index):
+    """Picture `index` (1 ... 15) of the book: its drawing on a framed card."""
+    c = _card()
+    draw_word(c, index)
     return c.result()
 
 
