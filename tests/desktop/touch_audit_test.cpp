@@ -51,7 +51,8 @@ TEST_F(TouchAudit, NoSceneHasATargetTooSmallBeyondTodaysList) {
             << " x " << t.box.size.height << " points is a new target too small for a finger";
     }
     // The tour reached the scenes with handlers, and each menu's items were asked for.
-    for (const char* scene : {"VTMainScene", "MainSence", "SCSeesaw", "SCStore", "SKFollowRead", "UnitSence"})
+    for (const char* scene : {"VTMainScene", "MainSence", "SCSeesaw", "SCStore", "SKFollowRead", "UnitSence",
+                              "SKPractice", "SCTest"})
         EXPECT_TRUE(scenes.count(scene)) << scene;
 }
 
