@@ -6,6 +6,8 @@
 #include <exception>
 #include <memory>
 
+#include "engine/base/json_escape.h"
+
 namespace FeedJson {
 
 namespace {
@@ -60,39 +62,7 @@ std::vector<Item> itemsWithDisplayOrder(const std::string& text, int displayOrde
 std::string escaped(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char code[8];
-                    std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned char>(c));
-                    out += code;
-                } else {
-                    out += c;
-                }
-        }
-    }
+    for (char c : text) engine::appendJsonEscaped(out, c);
     return out;
 }
 
