@@ -399,7 +399,7 @@ void SCSeesaw::onExit() {
 
 void SCSeesaw::backMainSence(MenuItem*) {
     AudioPlayer::shared().playEffect("basebackaudio.mp3");
-    Director::shared().replaceScene(SKLoading::scene(SCENE_MAIN));
+    SKLoading::replaceRunningScene(SCENE_MAIN);
 }
 
 SCSeesaw::Side SCSeesaw::sideOf(float x) {

@@ -95,7 +95,7 @@ void SKTakePhoto::photoPress() {
 }
 
 void SKTakePhoto::dealDone() {
-    Director::shared().replaceScene(SKLoading::scene(SCENE_BUYTICKET));
+    SKLoading::replaceRunningScene(SCENE_BUYTICKET);
 }
 
 void SKTakePhoto::callback(MenuItem*) {
