@@ -126,6 +126,11 @@ std::size_t GlRenderer::uploadedTextures() const {
     return textures_->count();
 }
 
+bool GlRenderer::uploadTextures(double budgetSeconds) {
+    textures_->deleteDropped();
+    return textures_->uploadDecoded(budgetSeconds);
+}
+
 void GlRenderer::drawScene(const Scene* scene) {
     textures_->deleteDropped();
     drawCalls_ = 0;

@@ -34,6 +34,7 @@ public:
     void drawScene(const Scene* scene) override;
 
     int drawCalls() const override { return drawCalls_; }
+    bool uploadTextures(double budgetSeconds) override;
     // Textures with a GPU copy now.
     std::size_t uploadedTextures() const;
 

@@ -2,8 +2,10 @@
 
 #include <GLES2/gl2.h>
 
+#include <chrono>
 #include <mutex>
 
+#include "engine/assets/texture_cache.h"
 #include "engine/base/log.h"
 
 namespace engine {
@@ -63,6 +65,24 @@ bool GlTextures::bind(Texture& texture) {
     if (handle == 0) handle = upload(texture);
     if (handle == 0) return false;
     glBindTexture(GL_TEXTURE_2D, handle);
+    return true;
+}
+
+bool GlTextures::fits(const Texture& texture) const {
+    return texture.pixelWidth() <= maxSize_ && texture.pixelHeight() <= maxSize_;
+}
+
+bool GlTextures::uploadDecoded(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    bool uploadedOne = false;
+    for (Texture* texture : TextureCache::shared().decodedTextures()) {
+        if (texture->gpuHandle() != 0 || !fits(*texture)) continue;
+        if (uploadedOne && std::chrono::duration<double>(Clock::now() - start).count() >= budgetSeconds)
+            return false;
+        upload(*texture);
+        uploadedOne = true;
+    }
     return true;
 }
 

@@ -26,6 +26,9 @@ public:
     // Binds the texture's copy to texture unit 0, uploading it first; false (the texture is
     // skipped) when its pixels cannot be uploaded.
     bool bind(Texture& texture);
+    // Uploads the texture cache's decoded textures that have no copy yet, for about `budgetSeconds`
+    // (at least one); true when none that fits the GPU is left.
+    bool uploadDecoded(double budgetSeconds);
     // Deletes the copies of the textures that died since the last call.
     void deleteDropped();
     // Copies alive now.
@@ -35,6 +38,7 @@ private:
     GlTextures() = default;
     static void textureDied(unsigned handle);
     unsigned upload(Texture& texture);
+    bool fits(const Texture& texture) const;
 
     std::map<unsigned, Texture*> uploaded_;  // by GL name; guarded by the hook's lock
     std::vector<unsigned> dropped_;          // guarded by the hook's lock
