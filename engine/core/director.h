@@ -13,6 +13,10 @@ namespace engine {
 class Scene;
 class Node;
 
+// The upload budget of a frame played in real time (a window, a device): a quarter of a frame at
+// 60 frames a second.
+constexpr double kRealTimeUploadBudget = 1.0 / 240;
+
 // Draws a frame of the running scene; installed by the desktop runner (none when headless).
 class FrameRenderer {
 public:
