@@ -13,11 +13,10 @@ class GlTextures;
 
 // Draws the director's scene with OpenGL ES 2.0 into the current context's framebuffer: the
 // design canvas (the director's window size) stretched onto the framebuffer's pixels on each axis
-// (exact fit), cleared to black, then the scene's quads in drawing order with straight-alpha
-// blending (additive for particles that ask for it). Each batch of the draw list is one draw call,
-// so a batch node is one. Creating the renderer also gives labels the
-// bundled fonts' metrics. Every call needs the GL context current; destroy the renderer before its
-// context.
+// (exact fit), cleared to black, then the scene's quads in the order its draw list gives them, with
+// straight-alpha blending (additive for particles that ask for it). Each batch of the draw list is
+// one draw call, so a batch node is one. Creating the renderer also gives labels the bundled fonts'
+// metrics. Every call needs the GL context current; destroy the renderer before its context.
 class GlRenderer : public FrameRenderer {
 public:
     // Null, after one log line, when the shaders do not build or another renderer is alive.
