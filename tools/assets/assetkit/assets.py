@@ -6,7 +6,7 @@ from dataclasses import dataclass, field
 from typing import Callable, Dict, Sequence
 
 from . import output, particles, plists, sound
-from .packer import pack
+from . import packer
 
 
 @dataclass
@@ -40,12 +40,47 @@ class Sheet:
         return [self.stem + ".png", self.stem + ".plist"]
 
     def render(self, catalogue):
-        texture, placements = pack({frame: draw() for frame, draw in self.frames.items()})
+        return self.files(*packer.pack({frame: draw() for frame, draw in self.frames.items()}))
+
+    def files(self, texture, placements):
         texture_name = posixpath.basename(self.stem) + ".png"
         return {
             self.stem + ".png": output.png_bytes(texture),
             self.stem + ".plist": plists.frame_list_bytes(texture_name, texture.size, placements),
         }
+
+
+@dataclass
+class SharedSheets:
+    """Two sprite sheets that a scene always loads together and whose frames it takes by name only,
+    so any frame may live in either: each frame stays in the sheet that lists it unless moving
+    frames makes the two textures take fewer bytes together."""
+
+    sheets: Sequence[Sheet]
+
+    def __post_init__(self):
+        if len(self.sheets) != 2:
+            raise ValueError("shared sheets come in pairs")
+
+    @property
+    def name(self):
+        return "+".join(self.stems)
+
+    @property
+    def stems(self):
+        return [sheet.stem for sheet in self.sheets]
+
+    def outputs(self):
+        return [path for sheet in self.sheets for path in sheet.outputs()]
+
+    def render(self, catalogue):
+        trimmed = [packer.trim_all({frame: draw() for frame, draw in sheet.frames.items()}) for sheet in self.sheets]
+        everything = {**trimmed[0], **trimmed[1]}
+        homes = [{name: t[0].size for name, t in frames.items()} for frames in trimmed]
+        files = {}
+        for sheet, (_, spots) in zip(self.sheets, packer.place_pair(homes)):
+            files.update(sheet.files(*packer.arrange({name: everything[name] for name in spots})))
+        return files
 
 
 @dataclass
@@ -61,9 +96,7 @@ class Layout:
         return [self.name]
 
     def render(self, catalogue):
-        known = set()
-        for stem in self.sheets:
-            known.update(catalogue.sheet(stem).frames)
+        known = catalogue.frames_in(self.sheets)
         for group, records in self.groups.items():
             for record in records:
                 if record.name not in known:
@@ -163,6 +196,7 @@ class Catalogue:
         self.scenes = scenes
         self.by_output = {}
         self._sheets = {}
+        self._shared_with = {}
         for scene, assets in scenes.items():
             for asset in assets:
                 for path in asset.outputs():
@@ -171,12 +205,30 @@ class Catalogue:
                                          % (path, self.by_output[path][0], scene))
                     self.by_output[path] = (scene, asset)
                 if isinstance(asset, Sheet):
-                    self._sheets[asset.stem] = asset
+                    self._add_sheets([asset])
+                elif isinstance(asset, SharedSheets):
+                    self._add_sheets(asset.sheets)
+
+    def _add_sheets(self, sheets):
+        stems = [sheet.stem for sheet in sheets]
+        for sheet in sheets:
+            self._sheets[sheet.stem] = sheet
+            self._shared_with[sheet.stem] = stems
 
     def sheet(self, stem):
         if stem not in self._sheets:
             raise ValueError("no sheet %s in the tables" % stem)
         return self._sheets[stem]
+
+    def frames_in(self, stems):
+        """The frame names that are in one of the named sheets. A frame of shared sheets may be in
+        either of them, so it counts only when both are named."""
+        known = set()
+        for stem in stems:
+            frames = self.sheet(stem).frames
+            if all(other in stems for other in self._shared_with[stem]):
+                known.update(frames)
+        return known
 
     def select(self, names):
         """The assets named by scene, by asset name (a sheet's stem) or by output path; all of
@@ -189,7 +241,8 @@ class Catalogue:
             if name in self.scenes:
                 matches = list(self.scenes[name])
             else:
-                matches = [a for a in everything if a.name == name or name in a.outputs()]
+                matches = [a for a in everything
+                           if a.name == name or name in a.outputs() or name in getattr(a, "stems", ())]
             if not matches:
                 raise ValueError("no scene or asset named %s" % name)
             for match in matches:

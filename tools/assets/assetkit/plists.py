@@ -19,17 +19,17 @@ def _rect(x, y, w, h):
 
 def frame_list_bytes(texture_name, texture_size, placements):
     """The frame list of a sheet. texture_name is the texture's file name relative to the
-    frame list's own folder; placements maps frame name -> (x, y, w, h) in texture pixels.
-    Frames are untrimmed and unrotated."""
+    frame list's own folder; placements maps frame name -> packer.Placement. Frames are trimmed
+    and unrotated."""
     frames = {}
     for name in sorted(placements):
-        x, y, w, h = placements[name]
+        p = placements[name]
         frames[name] = {
-            "frame": _rect(x, y, w, h),
-            "offset": "{0,0}",
+            "frame": _rect(p.x, p.y, p.width, p.height),
+            "offset": "{%d,%d}" % p.offset,
             "rotated": False,
-            "sourceSize": _size(w, h),
-            "sourceColorRect": _rect(0, 0, w, h),
+            "sourceSize": _size(p.source_width, p.source_height),
+            "sourceColorRect": _rect(p.source_x, p.source_y, p.width, p.height),
         }
     return plist_bytes(
         {

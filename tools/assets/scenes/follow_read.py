@@ -17,7 +17,7 @@ from PIL import Image
 from assetkit import figures
 from assetkit import palette as P
 from assetkit import shapes, ui
-from assetkit.assets import Layout, Picture, Sheet, Speech, Tune
+from assetkit.assets import Layout, Picture, SharedSheets, Sheet, Speech, Tune
 from assetkit.canvas import Canvas, squash_to
 from assetkit.plists import Placed
 from assetkit.sound import Note
@@ -644,8 +644,7 @@ ASSETS = [
     Picture("t14bg.jpg", background),
     Sheet("FollowRead", picture_sheet()),
     Sheet("FollowRead_en", {"t14word%d.png" % i: partial(printed_word, word) for i, word in enumerate(WORDS, 1)}),
-    Sheet("FollowRead_lion", lion_sheet(0)),
-    Sheet("FollowRead_lion1", lion_sheet(1)),
+    SharedSheets([Sheet("FollowRead_lion", lion_sheet(0)), Sheet("FollowRead_lion1", lion_sheet(1))]),
     Sheet("FollowRead_cat", cat_sheet()),
     Layout("SKFollowReadSprite.plist", {"FollowRead": BOOK_LAYOUT}, sheets=["FollowRead"]),
     Picture("t14listen.png", partial(listen_button, False)),

@@ -16,7 +16,7 @@ from PIL import Image
 
 from assetkit import palette as P
 from assetkit import particles, shapes
-from assetkit.assets import Particles, Picture, Sheet, Speech, Tune
+from assetkit.assets import Particles, Picture, SharedSheets, Sheet, Speech, Tune
 from assetkit.canvas import Canvas, squash_to
 from assetkit.particles import Emitter
 from assetkit.sound import Note
@@ -230,7 +230,8 @@ REWARD_PLACES = [{"p_x": 240 + 200 * (i % 5), "p_y": 520 - 170 * (i // 5)} for i
 
 @dataclass
 class ContentList:
-    """"s89InFoList.plist": the decorations (frames of "testGame2"), the gift layouts and the reward places."""
+    """"s89InFoList.plist": the decorations (frames of "testGame1" or "testGame2"), the gift layouts and the
+    reward places."""
 
     name: str = "s89InFoList.plist"
 
@@ -238,11 +239,11 @@ class ContentList:
         return [self.name]
 
     def render(self, catalogue):
-        known = catalogue.sheet("testGame2").frames
+        known = catalogue.frames_in(["testGame1", "testGame2"])
         info = []
         for frame, _, tag, z, (x, y) in DECORATIONS:
             if frame not in known:
-                raise ValueError("%s: frame %s is not in testGame2" % (self.name, frame))
+                raise ValueError("%s: frame %s is in neither testGame1 nor testGame2" % (self.name, frame))
             info.append({"img": frame, "tag": tag, "zOrder": z, "img_x": x, "img_y": y})
         root = {"infoAry": info, "giftsPosition": GIFT_LAYOUTS, "rewardPosition": REWARD_PLACES}
         return {self.name: plistlib.dumps(root, fmt=plistlib.FMT_XML, sort_keys=False)}
@@ -302,8 +303,7 @@ WRONG = [Note(220, 0.18, "square", volume=0.3, glide_to=180), Note(0, 0.05),
 LION_VOICE = follow_read.LION_VOICE
 
 ASSETS = [Picture("s89bg%d.jpg" % v, partial(background, v)) for v in VARIANTS] + [
-    Sheet("testGame1", lion_sheet()),
-    Sheet("testGame2", front_sheet()),
+    SharedSheets([Sheet("testGame1", lion_sheet()), Sheet("testGame2", front_sheet())]),
     Picture("Flash_Sign.png", score_sign),
     ContentList(),
     Particles("selectRightFlash.plist", RIGHT_FLASH, particles.sparkle_star),
