@@ -1,6 +1,7 @@
-"""The test game: three park backgrounds ("s89bg1.jpg" ... "s89bg3.jpg"); the lion's six moods (sheet
-"testGame1"); the twelve word pictures and printed words, the boards of the three variants, the
-stick, the word card's speech box and the decorations (sheet "testGame2"); the score sign; the
+"""The test game: three park backgrounds ("s89bg1.jpg" ... "s89bg3.jpg"); the lion's six moods (drawn
+for sheet "testGame1"); the twelve word pictures and printed words, the boards of the three variants,
+the stick, the word card's speech box and the decorations (drawn for sheet "testGame2"; the scene
+takes every frame by name, so the two share them and a frame may move to the other); the score sign; the
 content list "s89InFoList.plist" (decorations, the three gift layouts, reward places); the sparkle
 of a right answer; the lion's lines, the effects and the music.
 

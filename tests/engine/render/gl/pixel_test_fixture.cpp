@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/file_utils.h"
+#include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/base/log.h"
 #include "engine/core/director.h"
@@ -89,6 +90,7 @@ void PixelTest::TearDown() {
     Director::shared().reset();
     scene_ = nullptr;
     offscreen_.reset();
+    SpriteFrameCache::shared().reset();
     TextureCache::shared().reset();
     ReleasePool::shared().drain();
     Label::setMeasure(nullptr);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/sprite_frame.h"
+#include "engine/assets/sprite_frame_cache.h"
 #include "engine/render/png_writer.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/sprite_batch_node.h"
@@ -247,6 +249,114 @@ TEST_F(SpritePixelsTest, ABatchNodeDrawsSheetFramesInOneDrawCall) {
     EXPECT_TRUE(colorNear(pixelAt(shown, {900, 400}), kBlack));
     EXPECT_TRUE(colorNear(pixelAt(shown, {1084, 384}), kMagenta)) << "a flip mirrors the offset";
     EXPECT_TRUE(colorNear(pixelAt(shown, {1116, 384}), kBlack));
+}
+
+// A 45 x 31 picture whose visible part, with soft edges, is off its centre: columns 9 to 29 and
+// rows 5 to 21. Trimmed as the sheet packer trims (a one-pixel transparent ring, then the parity of
+// the untrimmed size), it keeps columns 8 to 30 and rows 4 to 22: 23 x 19 from (8, 4).
+constexpr int kPictureW = 45, kPictureH = 31;
+constexpr int kKeptX = 8, kKeptY = 4, kKeptW = 23, kKeptH = 19;
+
+Picture softBlob() {
+    Picture picture(kPictureW, kPictureH);
+    for (int y = 5; y <= 21; ++y)
+        for (int x = 9; x <= 29; ++x) {
+            bool edge = x == 9 || x == 29 || y == 5 || y == 21;
+            picture.set(x, y,
+                        {static_cast<std::uint8_t>(8 * x), static_cast<std::uint8_t>(11 * y), 200,
+                         static_cast<std::uint8_t>(edge ? 90 : 255)});
+        }
+    return picture;
+}
+
+// A sheet of one frame "blob.png" with the picture, or its kept part, at (2, 2) of a texture, and
+// its frame list with the given keys for where the kept part came from.
+std::string writeBlobSheet(const std::string& folder, const std::string& stem, bool trimmed,
+                           const std::string& placeKeys) {
+    Picture whole = softBlob();
+    Picture sheet(trimmed ? 32 : 64, trimmed ? 32 : 64);
+    int w = trimmed ? kKeptW : kPictureW, h = trimmed ? kKeptH : kPictureH;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::size_t from = ((y + (trimmed ? kKeptY : 0)) * kPictureW + x + (trimmed ? kKeptX : 0)) * 4;
+            sheet.set(2 + x, 2 + y,
+                      {whole.rgba[from], whole.rgba[from + 1], whole.rgba[from + 2], whole.rgba[from + 3]});
+        }
+    EXPECT_TRUE(writePng(folder + stem + ".png", sheet.image()));
+    std::ofstream(folder + stem + ".plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>frames</key><dict>"
+        << "<key>blob.png</key><dict><key>frame</key><string>{{2,2},{" << w << "," << h << "}}</string>"
+        << "<key>rotated</key><false/>" << placeKeys << "</dict></dict><key>metadata</key><dict>"
+        << "<key>format</key><integer>2</integer><key>textureFileName</key><string>" << stem
+        << ".png</string></dict></dict></plist>";
+    return folder + stem + ".plist";
+}
+
+// The same sprites of "blob.png" in every pose, drawn from the frame list.
+std::vector<Rect> showBlobs(Layer* layer, const std::string& frameList) {
+    SpriteFrameCache::shared().reset();
+    EXPECT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile(frameList));
+    layer->removeAllChildren();
+    const std::function<void(Sprite&)> poses[] = {
+        [](Sprite&) {},
+        [](Sprite& s) { s.setPosition(s.position().x + 0.3f, s.position().y + 0.6f); },
+        [](Sprite& s) { s.setScale(0.7f); },
+        [](Sprite& s) { s.setScale(2.5f); },
+        [](Sprite& s) { s.setFlipX(true); },
+        [](Sprite& s) { s.setFlipY(true); },
+        [](Sprite& s) {
+            s.setFlipX(true);
+            s.setFlipY(true);
+            s.setRotation(30);
+        },
+        [](Sprite& s) {
+            s.setAnchorPoint({0, 0});
+            s.setScaleX(1.25f);
+        },
+    };
+    std::vector<Rect> boxes;
+    for (const auto& pose : poses) {
+        Sprite* sprite = Sprite::createWithFrameName("blob.png");
+        sprite->setPosition(100 + 150 * static_cast<float>(boxes.size()), 300);
+        pose(*sprite);
+        layer->addChild(sprite);
+        boxes.push_back(sprite->boundingBox());
+    }
+    return boxes;
+}
+
+TEST_F(SpritePixelsTest, ATrimmedFrameDrawsTheSamePixelsAsTheUntrimmedPicture) {
+    std::string untrimmed = writeBlobSheet(folder_, "whole", false,
+                                           "<key>offset</key><string>{0,0}</string>"
+                                           "<key>sourceSize</key><string>{45,31}</string>");
+    std::vector<Rect> wholeBoxes = showBlobs(layer_, untrimmed);
+    DecodedImage expected = render();
+    ASSERT_FALSE(colorNear(pixelAt(expected, {97, 302}), kBlack)) << "the untrimmed picture shows";
+
+    // The kept part's centre (19.5, 13.5) is 3 left of and 2 above the picture's (22.5, 15.5).
+    const struct {
+        const char* keys;
+        std::string placeKeys;
+    } lists[] = {
+        {"offset and source rectangle",
+         "<key>offset</key><string>{-3,2}</string><key>sourceSize</key><string>{45,31}</string>"
+         "<key>sourceColorRect</key><string>{{8,4},{23,19}}</string>"},
+        {"source rectangle only",
+         "<key>sourceSize</key><string>{45,31}</string><key>sourceColorRect</key><string>{{8,4},{23,19}}</"
+         "string>"},
+    };
+    int n = 0;
+    for (const auto& list : lists) {
+        std::string trimmed = writeBlobSheet(folder_, "trimmed" + std::to_string(n++), true, list.placeKeys);
+        std::vector<Rect> boxes = showBlobs(layer_, trimmed);
+        EXPECT_EQ(boxes, wholeBoxes) << list.keys << ": the untrimmed content size";
+        DecodedImage shown = render();
+        ASSERT_EQ(shown.rgba.size(), expected.rgba.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < shown.rgba.size(); i += 4)
+            differing += !std::equal(&shown.rgba[i], &shown.rgba[i + 4], &expected.rgba[i]);
+        EXPECT_EQ(differing, 0u) << list.keys << ": pixels that differ from the untrimmed picture's";
+    }
 }
 
 }  // namespace
