@@ -72,6 +72,8 @@ class Placing(unittest.TestCase):
                 packer.place(sizes)
         with self.assertRaises(ValueError):
             packer.place({})
+        with self.assertRaises(ValueError):
+            packer.place_pair([{"huge": (packer.MAX_SIDE, 4)}, {"dot": (3, 3)}])
 
     def test_a_pair_holds_every_frame_once_and_neither_sheet_is_empty(self):
         rng = random.Random(3)

@@ -218,6 +218,7 @@ def place(sizes):
 
 
 def _png_size(texture):
+    """How well a texture compresses: its size as a quickly written PNG."""
     buffer = io.BytesIO()
     texture.save(buffer, "PNG", compress_level=1)
     return len(buffer.getvalue())
@@ -229,8 +230,9 @@ def _cell_area(size):
 
 
 def _least_texture_area(cell_area):
-    """The area of the smallest texture that could hold cells of this total area."""
-    return next(w * h for w, h in texture_sizes() if w * h >= cell_area)
+    """The area of the smallest texture that could hold cells of this total area (infinite when
+    none could)."""
+    return next((w * h for w, h in texture_sizes() if w * h >= cell_area), float("inf"))
 
 
 def place_pair(homes):
@@ -265,13 +267,20 @@ def place_pair(homes):
                         continue
                     key = tuple(sorted(left_over))
                     if key not in rests:
-                        rests[key] = place({n: everything[n] for n in left_over})
+                        try:
+                            rests[key] = place({n: everything[n] for n in left_over})
+                        except ValueError:
+                            rests[key] = None
+                    if rests[key] is None:
+                        continue
                     rest_size, rest_spots = rests[key]
                     total = area + rest_size[0] * rest_size[1]
                     moves = sum(n not in home for n in spots) + sum(n not in other for n in rest_spots)
                     if best is None or (total, moves) < best[0]:
                         pair = [(texture_size, spots), (rest_size, rest_spots)]
                         best = ((total, moves), pair if filled == 0 else pair[::-1])
+    if best is None:
+        raise ValueError("frames do not fit two %d x %d textures" % (MAX_SIDE, MAX_SIDE))
     return best[1]
 
 
