@@ -302,7 +302,8 @@ void WavOutFile::finishHeader() {
     bool headerInBuffer = bufferOffset_ == 0;
     if (headerInBuffer) std::memcpy(buffer_.get(), header_.bytes, WavHeader::kSize);
     // Cut first, so what an older, longer sound left beyond the end goes before the header is whole.
-    if (ftruncate(file_.get(), off_t(WavHeader::kSize) + bytesWritten_) != 0) throw std::runtime_error(kWriteError);
+    if (ftruncate(file_.get(), off_t(WavHeader::kSize) + bytesWritten_) != 0)
+        throw std::runtime_error(kWriteError);
     flushBuffer();
     if (!headerInBuffer) writeHeader();
 }
