@@ -61,6 +61,11 @@ std::int64_t clampedSample(float value, double scale, double offset, double low,
     return std::int64_t(std::clamp(scaled, low, high));
 }
 
+// Cuts the file to `length` bytes. A device such as /dev/null has no length to cut (EINVAL).
+bool cutTo(int fd, off_t length) {
+    return ftruncate(fd, length) == 0 || errno == EINVAL;
+}
+
 }  // namespace
 
 FileDescriptor::~FileDescriptor() {
@@ -302,8 +307,7 @@ void WavOutFile::finishHeader() {
     bool headerInBuffer = bufferOffset_ == 0;
     if (headerInBuffer) std::memcpy(buffer_.get(), header_.bytes, WavHeader::kSize);
     // Cut first, so what an older, longer sound left beyond the end goes before the header is whole.
-    if (ftruncate(file_.get(), off_t(WavHeader::kSize) + bytesWritten_) != 0)
-        throw std::runtime_error(kWriteError);
+    if (!cutTo(file_.get(), off_t(WavHeader::kSize) + bytesWritten_)) throw std::runtime_error(kWriteError);
     flushBuffer();
     if (!headerInBuffer) writeHeader();
 }
@@ -313,7 +317,7 @@ void WavOutFile::finishHeader() {
 void WavOutFile::leaveEmpty() {
     header_.setU32(WavHeader::kRiffLength, 36);
     header_.setU32(WavHeader::kDataLength, 0);
-    if (ftruncate(file_.get(), off_t(WavHeader::kSize)) != 0 ||
+    if (!cutTo(file_.get(), off_t(WavHeader::kSize)) ||
         !writeAt(file_.get(), header_.bytes, WavHeader::kSize, 0)) {
         (void)ftruncate(file_.get(), 0);
     }

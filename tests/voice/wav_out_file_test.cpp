@@ -171,6 +171,17 @@ TEST(WavOutFile, FailureMessages) {
     EXPECT_EQ(thrownBy([&] { WavOutFile out("/dev/full", 8000, 16, 1); }), kWriteError);
 }
 
+// A device has no length to cut: writing to it completes without a failure.
+TEST(WavOutFile, WritesToADevice) {
+    LogCapture log;
+    const std::vector<std::int16_t> values(40000, 3);
+    {
+        WavOutFile out("/dev/null", 8000, 16, 1);
+        out.write(values.data(), int(values.size()));
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
 // Writes 2000 bytes, held in the stream's buffer, to a file that may not grow past 1000 bytes, so
 // the header completed at destruction fails. True when exactly the write error was logged.
 bool finishUnderFileSizeLimit(const std::string& path) {
