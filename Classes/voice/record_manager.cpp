@@ -39,7 +39,7 @@ bool copyFile(int source, int copy) {
         if (!writeAt(copy, buffer.get(), std::size_t(got), copied)) return false;
         copied += got;
     }
-    return ftruncate(copy, copied) == 0;
+    return cutTo(copy, copied);
 }
 
 SKRecordManagerAndroid*& sharedInstance() {
@@ -92,7 +92,7 @@ std::string writetempWavSound(const std::string& name) {
     FileDescriptor copy(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
     if (!copy) return path;
     if (!source) {
-        (void)ftruncate(copy.get(), 0);
+        (void)cutTo(copy.get(), 0);
     } else if (!copyFile(source.get(), copy.get())) {
         // A partial copy would be changed and played as half a word; an empty one fails the change.
         engine::log("cannot copy %s to %s: %s", name.c_str(), path.c_str(), std::strerror(errno));

@@ -1,6 +1,7 @@
 #include "voice/wav_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,15 +62,16 @@ std::int64_t clampedSample(float value, double scale, double offset, double low,
     return std::int64_t(std::clamp(scaled, low, high));
 }
 
-// Cuts the file to `length` bytes. A device such as /dev/null has no length to cut (EINVAL).
-bool cutTo(int fd, off_t length) {
-    return ftruncate(fd, length) == 0 || errno == EINVAL;
-}
-
 }  // namespace
 
 FileDescriptor::~FileDescriptor() {
     if (fd_ >= 0) close(fd_);
+}
+
+bool cutTo(int fd, off_t length) {
+    struct stat status;
+    if (fstat(fd, &status) != 0) return false;
+    return status.st_size <= length || ftruncate(fd, length) == 0;
 }
 
 bool writeAt(int fd, const void* bytes, std::size_t size, off_t offset) {

@@ -51,6 +51,9 @@ private:
     int fd_;
 };
 
+// Cuts the file to `length` bytes if it is longer. Only then: on ext4 an ftruncate costs more than
+// writing a word's samples, even to the length the file already has. A device has no length.
+bool cutTo(int fd, off_t length);
 // Writes all `size` bytes at `offset`, however the kernel splits them. False on any failure.
 bool writeAt(int fd, const void* bytes, std::size_t size, off_t offset);
 
