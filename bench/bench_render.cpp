@@ -9,6 +9,8 @@
 //   HomeScene: the game's home scene, settled after its entrance.
 //   ParkMap: the park map, the scene with the most nodes (the balloon stand, the ticket booth and
 //   the character choice have fewer), settled after it has entered.
+//   MerryGoRound: the merry-go-round, settled after it has entered: its sheet lies both under and
+//   over its other sheet's horses, so its quads are drawn in an order of their own.
 //   BusyStage: a stage busier than any scene: a background, three batch nodes of 100 sprites
 //   each looping moves and turns, 40 standalone sprites, a score label changing every frame and
 //   a particle-like colour layer.
@@ -32,6 +34,7 @@
 #include "engine/scene/sprite_batch_node.h"
 #include "home/MainSence.h"
 #include "host/NativeEntries.h"
+#include "rides/SKTrojan.h"
 #include "shell/AppDelegate.h"
 
 namespace {
@@ -97,6 +100,15 @@ void ParkMap(benchmark::State& state, bool render) {
     timeFrames(state, *offscreen, render);
 }
 
+void MerryGoRound(benchmark::State& state, bool render) {
+    engine::HeadlessStage stage(packagedResources());
+    auto offscreen = engine::OffscreenRenderer::create(1280, 768);
+    if (!offscreen) return state.SkipWithError("no OpenGL ES context on this machine");
+    engine::Director::shared().runWithScene(SKTrojan::scene());
+    stage.frames(90);
+    timeFrames(state, *offscreen, render);
+}
+
 engine::Action* loop(float beat) {
     return engine::RepeatForever::create(engine::Sequence::create(
         engine::MoveBy::create(beat, {30, 0}), engine::RotateBy::create(beat, 45),
@@ -152,6 +164,8 @@ BENCHMARK_CAPTURE(HomeScene, update_only, false)->Apply(timing);
 BENCHMARK_CAPTURE(HomeScene, update_and_render, true)->Apply(timing);
 BENCHMARK_CAPTURE(ParkMap, update_only, false)->Apply(timing);
 BENCHMARK_CAPTURE(ParkMap, update_and_render, true)->Apply(timing);
+BENCHMARK_CAPTURE(MerryGoRound, update_only, false)->Apply(timing);
+BENCHMARK_CAPTURE(MerryGoRound, update_and_render, true)->Apply(timing);
 BENCHMARK_CAPTURE(BusyStage, update_only, false)->Apply(timing);
 BENCHMARK_CAPTURE(BusyStage, update_and_render, true)->Apply(timing);
 

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the image decoder the texture cache uses; a picture it accepts has a
-// size within the limits and exactly its pixels' bytes.
+// size within the limits and exactly its pixels' bytes, and its header alone gives that size (a
+// refused header is refused by the decoder too, for the same reason).
 // Run: build/fuzz/fuzz/fuzz_image -dict=fuzz/image.dict CORPUS_DIR fuzz/seeds/image
 #include <cstdint>
 #include <cstdlib>
@@ -23,5 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (error.empty() || image.width != 0 || !image.rgba.empty()) {
         std::abort();  // a failure says why and leaves the picture untouched
     }
+    int width = 0, height = 0;
+    std::string headerError;
+    engine::ImageResult header = engine::readImageHeader(bytes, width, height, headerError);
+    if (result == engine::ImageResult::decoded &&
+        (header != result || width != image.width || height != image.height))
+        std::abort();
+    if (header != engine::ImageResult::decoded && (header != result || headerError != error)) std::abort();
     return 0;
 }

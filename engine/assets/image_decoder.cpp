@@ -81,8 +81,8 @@ bool readPngPixels(PngSession& session, png_bytepp rows) {
     return true;
 }
 
-// Reads the picture of a created session into `rgba`.
-ImageResult readPng(PngSession& session, std::vector<std::uint8_t>& rgba, std::uint32_t& width,
+// Reads the picture of a created session into `rgba`, or only its size when `rgba` is null.
+ImageResult readPng(PngSession& session, std::vector<std::uint8_t>* rgba, std::uint32_t& width,
                     std::uint32_t& height, std::string& error) {
     if (!readPngHeader(session)) {
         error = session.message;
@@ -91,14 +91,15 @@ ImageResult readPng(PngSession& session, std::vector<std::uint8_t>& rgba, std::u
     width = png_get_image_width(session.png, session.info);
     height = png_get_image_height(session.png, session.info);
     if (!withinLimits(width, height, error)) return ImageResult::tooLarge;
+    if (!rgba) return ImageResult::decoded;
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     if (png_get_rowbytes(session.png, session.info) != stride) {
         error = "rows not RGBA after conversion";
         return ImageResult::unreadable;
     }
-    rgba.resize(stride * height);
+    rgba->resize(stride * height);
     std::vector<png_bytep> rows(height);
-    for (std::uint32_t y = 0; y < height; ++y) rows[y] = rgba.data() + stride * y;
+    for (std::uint32_t y = 0; y < height; ++y) rows[y] = rgba->data() + stride * y;
     if (!readPngPixels(session, rows.data())) {
         error = session.message;
         return ImageResult::unreadable;
@@ -106,7 +107,9 @@ ImageResult readPng(PngSession& session, std::vector<std::uint8_t>& rgba, std::u
     return ImageResult::decoded;
 }
 
-ImageResult decodePng(const std::vector<std::uint8_t>& bytes, DecodedImage& out, std::string& error) {
+// Decodes into `out`, or reads only its size when `headerOnly`.
+ImageResult decodePng(const std::vector<std::uint8_t>& bytes, DecodedImage& out, bool headerOnly,
+                      std::string& error) {
     PngSession session;
     session.data = bytes.data();
     session.size = bytes.size();
@@ -116,7 +119,7 @@ ImageResult decodePng(const std::vector<std::uint8_t>& bytes, DecodedImage& out,
     std::vector<std::uint8_t> rgba;
     std::uint32_t width = 0, height = 0;
     if (session.info)
-        result = readPng(session, rgba, width, height, error);
+        result = readPng(session, headerOnly ? nullptr : &rgba, width, height, error);
     else
         error = "out of memory";
     png_destroy_read_struct(&session.png, &session.info, nullptr);
@@ -199,25 +202,28 @@ void cmykToRgba(std::vector<std::uint8_t>& pixels, bool inverted) {
     }
 }
 
-// Reads the picture of a session set up with its handlers into `rgba`.
+// Reads the picture of a session set up with its handlers into `rgba`, or only its size when
+// `rgba` is null.
 ImageResult readJpeg(JpegSession& session, const std::vector<std::uint8_t>& bytes,
-                     std::vector<std::uint8_t>& rgba, std::string& error) {
+                     std::vector<std::uint8_t>* rgba, std::string& error) {
     if (!readJpegHeader(session, bytes.data(), bytes.size())) {
         error = session.message;
         return ImageResult::unreadable;
     }
     if (!withinLimits(session.info.image_width, session.info.image_height, error))
         return ImageResult::tooLarge;
-    rgba.resize(static_cast<std::size_t>(session.info.image_width) * session.info.image_height * 4);
-    if (!readJpegPixels(session, rgba.data())) {
+    if (!rgba) return ImageResult::decoded;
+    rgba->resize(static_cast<std::size_t>(session.info.image_width) * session.info.image_height * 4);
+    if (!readJpegPixels(session, rgba->data())) {
         error = session.message;
         return ImageResult::unreadable;
     }
-    if (session.info.out_color_space == JCS_CMYK) cmykToRgba(rgba, session.info.saw_Adobe_marker);
+    if (session.info.out_color_space == JCS_CMYK) cmykToRgba(*rgba, session.info.saw_Adobe_marker);
     return ImageResult::decoded;
 }
 
-ImageResult decodeJpeg(const std::vector<std::uint8_t>& bytes, DecodedImage& out, std::string& error) {
+ImageResult decodeJpeg(const std::vector<std::uint8_t>& bytes, DecodedImage& out, bool headerOnly,
+                       std::string& error) {
     JpegSession session;
     std::memset(&session, 0, sizeof session);
     session.info.err = jpeg_std_error(&session.errors);
@@ -226,25 +232,42 @@ ImageResult decodeJpeg(const std::vector<std::uint8_t>& bytes, DecodedImage& out
     session.progress.progress_monitor = limitJpegScans;
     session.info.client_data = &session;
     std::vector<std::uint8_t> rgba;
-    ImageResult result = readJpeg(session, bytes, rgba, error);
+    ImageResult result = readJpeg(session, bytes, headerOnly ? nullptr : &rgba, error);
     if (result == ImageResult::decoded) {
-        out.width = static_cast<int>(session.info.output_width);
-        out.height = static_cast<int>(session.info.output_height);
+        out.width = static_cast<int>(session.info.image_width);
+        out.height = static_cast<int>(session.info.image_height);
         out.rgba = std::move(rgba);
     }
     jpeg_destroy_decompress(&session.info);  // also after a failure half way through creating it
     return result;
 }
 
+ImageResult decodeOrMeasure(const std::vector<std::uint8_t>& bytes, DecodedImage& out, bool headerOnly,
+                            std::string& error) {
+    static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t kJpegStart[] = {0xff, 0xd8};
+    if (startsWith(bytes, kPngSignature, sizeof kPngSignature))
+        return decodePng(bytes, out, headerOnly, error);
+    if (startsWith(bytes, kJpegStart, sizeof kJpegStart)) return decodeJpeg(bytes, out, headerOnly, error);
+    error = bytes.empty() ? "empty file" : "not a PNG or JPEG image";
+    return ImageResult::unreadable;
+}
+
 }  // namespace
 
 ImageResult decodeImage(const std::vector<std::uint8_t>& bytes, DecodedImage& out, std::string& error) {
-    static constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    static constexpr std::uint8_t kJpegStart[] = {0xff, 0xd8};
-    if (startsWith(bytes, kPngSignature, sizeof kPngSignature)) return decodePng(bytes, out, error);
-    if (startsWith(bytes, kJpegStart, sizeof kJpegStart)) return decodeJpeg(bytes, out, error);
-    error = bytes.empty() ? "empty file" : "not a PNG or JPEG image";
-    return ImageResult::unreadable;
+    return decodeOrMeasure(bytes, out, false, error);
+}
+
+ImageResult readImageHeader(const std::vector<std::uint8_t>& bytes, int& width, int& height,
+                            std::string& error) {
+    DecodedImage size;
+    ImageResult result = decodeOrMeasure(bytes, size, true, error);
+    if (result == ImageResult::decoded) {
+        width = size.width;
+        height = size.height;
+    }
+    return result;
 }
 
 }  // namespace engine

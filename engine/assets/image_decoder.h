@@ -29,4 +29,11 @@ enum class ImageResult {
 // failure rather than a partly grey picture. Safe on any thread.
 ImageResult decodeImage(const std::vector<std::uint8_t>& bytes, DecodedImage& out, std::string& error);
 
+// Reads only the header of PNG or JPEG bytes: the picture's size, checked against the limits above.
+// `decoded` means the header is sound and `width` and `height` are set; anything else leaves them as
+// they were and puts the reason in `error`, the same reason decodeImage gives. The pixels may still
+// turn out damaged. Safe on any thread.
+ImageResult readImageHeader(const std::vector<std::uint8_t>& bytes, int& width, int& height,
+                            std::string& error);
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <utility>
 
+#include "engine/assets/decode_pool.h"
 #include "engine/assets/file_utils.h"
 #include "engine/assets/image_decoder.h"
 #include "engine/base/log.h"
@@ -18,16 +19,61 @@ std::atomic<std::size_t> liveGpuBytes{0};
 Texture::Texture(std::string path, int width, int height, std::vector<std::uint8_t> rgba)
     : path_(std::move(path)), width_(width), height_(height), rgba_(std::move(rgba)) {
     ++liveTextures;
-    liveCpuBytes += rgba_.size();
+    countCpuBytes(rgba_.size());
+}
+
+Texture::Texture(std::string path, int width, int height, std::shared_ptr<DecodeJob> decode)
+    : path_(std::move(path)), width_(width), height_(height), decode_(std::move(decode)) {
+    ++liveTextures;
+    countCpuBytes(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
 }
 
 Texture::~Texture() {
+    if (decode_) decode_->cancel();
     --liveTextures;
-    liveCpuBytes -= rgba_.size();
+    countCpuBytes(0);
     if (gpuHandle_ == 0) return;
     liveGpuBytes -= gpuBytes();
     DeleteHook hook = deleteHook.load();
     if (hook) hook(gpuHandle_);
+}
+
+void Texture::countCpuBytes(std::size_t bytes) const {
+    liveCpuBytes += bytes;
+    liveCpuBytes -= cpuCounted_;
+    cpuCounted_ = bytes;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    awaitPixels();
+    return rgba_;
+}
+
+bool Texture::decodePending() const {
+    if (decode_ && decode_->finished()) adoptDecode();
+    return decode_ != nullptr;
+}
+
+void Texture::awaitPixels() const {
+    if (!decode_) return;
+    decode_->waitUntilFinished();
+    adoptDecode();
+}
+
+void Texture::adoptDecode() const {
+    std::shared_ptr<DecodeJob> job = std::move(decode_);
+    decode_.reset();
+    DecodedImage& image = job->image;
+    if (job->result == ImageResult::decoded && image.width == width_ && image.height == height_) {
+        rgba_ = std::move(image.rgba);
+        return;
+    }
+    // The cache reports a damaged picture; a picture that changed its size between the header and
+    // the decode is said here.
+    if (job->result == ImageResult::decoded) log("cannot decode image %s: its size changed", path_.c_str());
+    failed_ = true;
+    reloadable_ = false;
+    countCpuBytes(0);
 }
 
 std::size_t Texture::gpuBytes() const {
@@ -41,12 +87,14 @@ void Texture::setGpuHandle(unsigned handle) {
 }
 
 void Texture::releasePixels() {
+    awaitPixels();
     if (!reloadable_) return;
-    liveCpuBytes -= rgba_.size();
     std::vector<std::uint8_t>().swap(rgba_);
+    countCpuBytes(0);
 }
 
 bool Texture::restorePixels() {
+    awaitPixels();
     if (!rgba_.empty() || !reloadable_) return !rgba_.empty();
     std::vector<std::uint8_t> bytes;
     DecodedImage image;
@@ -54,7 +102,7 @@ bool Texture::restorePixels() {
     if (FileUtils::readWholeFile(path_, bytes) && decodeImage(bytes, image, error) == ImageResult::decoded &&
         image.width == width_ && image.height == height_) {
         rgba_ = std::move(image.rgba);
-        liveCpuBytes += rgba_.size();
+        countCpuBytes(rgba_.size());
         return true;
     }
     if (error.empty()) error = "its size changed";
@@ -64,12 +112,16 @@ bool Texture::restorePixels() {
 }
 
 void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgba) {
+    if (decode_) decode_->cancel();
+    decode_.reset();
     DeleteHook hook = deleteHook.load();
     if (gpuHandle_ != 0 && hook) hook(gpuHandle_);
-    gpuHandle_ = 0;
+    setGpuHandle(0);
     width_ = width;
     height_ = height;
     rgba_ = std::move(rgba);
+    failed_ = false;
+    countCpuBytes(rgba_.size());
 }
 
 void Texture::setDeleteHook(DeleteHook hook) {

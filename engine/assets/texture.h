@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,18 +20,31 @@ struct TextureMemory {
     std::size_t bytes() const { return cpuBytes + gpuBytes; }
 };
 
-// A decoded image: its pixel size (which sprites take as their content size in points) and its
-// RGBA pixels, which a renderer uploads on first use.
+// An image: its pixel size (which sprites take as their content size in points) and its RGBA pixels,
+// which a renderer uploads on first use. A texture made from a picture's header has its size at
+// once and its pixels when a worker has decoded them: whatever reads the pixels waits for that.
+class DecodeJob;
+
 class Texture : public Ref {
 public:
     Texture(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
+    // Pixels to come from `decode`, a job decoding the picture the header of which gave the size.
+    Texture(std::string path, int width, int height, std::shared_ptr<DecodeJob> decode);
     ~Texture() override;
 
     const std::string& path() const { return path_; }
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
     Size contentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
-    const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    // The pixels, after waiting for a decode under way; empty when it failed or when they were
+    // released.
+    const std::vector<std::uint8_t>& pixels() const;
+    // Whether the pixels are still being decoded; never waits.
+    bool decodePending() const;
+    // Waits for the decode under way, if any. A decode that failed, or gave a picture of another
+    // size, leaves the texture without pixels, drawn as nothing.
+    void awaitPixels() const;
+    bool decodeFailed() const { return failed_; }
     // New pixels for the same texture (a picture changed on disk): whatever shows it shows them,
     // uploaded again on next use.
     void replacePixels(int width, int height, std::vector<std::uint8_t> rgba);
@@ -52,18 +66,28 @@ public:
     using DeleteHook = void (*)(unsigned handle);
     static void setDeleteHook(DeleteHook hook);
 
-    // What every texture alive takes now; any thread may ask.
+    // What every texture alive takes now; any thread may ask. A texture being decoded counts the
+    // CPU bytes its pixels will take.
     static TextureMemory resident();
 
 private:
     std::size_t gpuBytes() const;
+    // Takes in the finished decode's pixels.
+    void adoptDecode() const;
+    // The CPU bytes counted for this texture in resident().
+    void countCpuBytes(std::size_t bytes) const;
 
     std::string path_;
     int width_;
     int height_;
-    std::vector<std::uint8_t> rgba_;
+    // Pixels and decode state change only on the drawing thread; a finished decode hands its
+    // pixels over there (which a read of the pixels may do, hence mutable).
+    mutable std::vector<std::uint8_t> rgba_;
+    mutable std::shared_ptr<DecodeJob> decode_;
+    mutable std::size_t cpuCounted_ = 0;
+    mutable bool failed_ = false;
+    mutable bool reloadable_ = false;
     unsigned gpuHandle_ = 0;
-    bool reloadable_ = false;
 };
 
 }  // namespace engine

@@ -1,13 +1,11 @@
 #include "engine/assets/texture_cache.h"
 
-#include <condition_variable>
 #include <deque>
-#include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/decode_pool.h"
 #include "engine/assets/file_utils.h"
 #include "engine/assets/image_decoder.h"
 #include "engine/assets/missing_asset.h"
@@ -17,21 +15,12 @@
 namespace engine {
 namespace {
 
-// What the loading thread found for one file.
+// What was found for one file.
 struct LoadResult {
     bool found = false;
     ImageResult decoded = ImageResult::unreadable;
-    DecodedImage image;
     std::string error;
 };
-
-LoadResult loadImage(const std::string& path) {
-    LoadResult result;
-    std::vector<std::uint8_t> bytes;
-    result.found = FileUtils::readWholeFile(path, bytes);
-    if (result.found) result.decoded = decodeImage(bytes, result.image, result.error);
-    return result;
-}
 
 // One log line for a file that could not become a texture; `name` is the name asked for. A picture
 // refused for its size counts as missing, so the scene goes on without it and the event log shows it.
@@ -47,6 +36,10 @@ void reportFailure(const std::string& name, const std::string& path, const LoadR
     }
 }
 
+LoadResult resultOf(const DecodeJob& job) {
+    return {job.found, job.result, job.error};
+}
+
 }  // namespace
 
 struct TextureCache::Impl {
@@ -57,30 +50,25 @@ struct TextureCache::Impl {
     };
     std::unordered_map<std::string, Entry> textures;
     std::uint64_t lastMark = 0;
+
+    // A decode on the pool, settled on the drawing thread in request order: its failure reported,
+    // its callbacks run. The job either fills a texture made from the picture's header (which takes
+    // the pixels) or, for an asynchronous request of a file not yet cached, makes the texture.
     struct Request {
+        std::string path;
         std::string name;
+        std::shared_ptr<DecodeJob> job;
+        bool forTexture = false;
+        RefPtr<Texture> waiting;  // the texture callbacks wait for, kept until they have run
         std::vector<std::function<void(Texture*)>> callbacks;
     };
-    std::unordered_map<std::string, Request> pending;
-    // Changes when unfinished requests are forgotten, so that their late completions are ignored.
-    unsigned generation = 0;
+    std::deque<Request> requests;
+    std::unordered_map<std::string, Request*> requestFor;  // the latest unsettled request by path
+    bool decodeInline = false;
+    DecodePool pool;
 
-    // Shared with the loading thread.
-    struct Job {
-        std::string path;
-        unsigned generation;
-    };
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable idle;
-    std::deque<Job> jobs;
-    int inFlight = 0;  // queued or being decoded, completion not yet posted
-    bool stopping = false;
-    std::thread worker;
-
-    RefPtr<Texture> insert(const std::string& path, DecodedImage image) {
-        RefPtr<Texture> texture =
-            RefPtr<Texture>::adopt(new Texture(path, image.width, image.height, std::move(image.rgba)));
+    RefPtr<Texture> insert(const std::string& path, Texture* made) {
+        RefPtr<Texture> texture = RefPtr<Texture>::adopt(made);
         texture->setReloadable();
         textures[path] = {texture, ++lastMark};
         return texture;
@@ -104,52 +92,45 @@ struct TextureCache::Impl {
         }
     }
 
-    void enqueue(const std::string& path) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            jobs.push_back({path, generation});
-            ++inFlight;
-        }
-        wake.notify_one();
-        if (!worker.joinable()) worker = std::thread([this] { work(); });
+    Request& request(const std::string& path, const std::string& name, std::shared_ptr<DecodeJob> job) {
+        requests.push_back({path, name, job, false, nullptr, {}});
+        requestFor[path] = &requests.back();
+        pool.submit(std::move(job), [this] { completionQueue().post([this] { settle(); }); });
+        return requests.back();
     }
 
-    void work() {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
-                if (stopping) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-            }
-            auto result = std::make_shared<LoadResult>(loadImage(job.path));
-            completionQueue().post(
-                [this, job, result] { finish(job.generation, job.path, std::move(*result)); });
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                --inFlight;
-            }
-            idle.notify_all();
+    // Settles the finished requests at the front, in request order.
+    void settle() {
+        while (!requests.empty() && requests.front().job->finished()) {
+            auto latest = requestFor.find(requests.front().path);
+            if (latest != requestFor.end() && latest->second == &requests.front()) requestFor.erase(latest);
+            Request request = std::move(requests.front());
+            requests.pop_front();
+            finish(request);
         }
     }
 
-    void finish(unsigned jobGeneration, const std::string& path, LoadResult result) {
-        if (jobGeneration != generation) return;
-        auto found = pending.find(path);
-        if (found == pending.end()) return;
-        Request request = std::move(found->second);
-        pending.erase(found);
-
-        RefPtr<Texture> texture;
-        auto cached = textures.find(path);
-        if (cached != textures.end()) {
-            texture = cached->second.texture;
-        } else if (result.decoded == ImageResult::decoded) {
-            texture = insert(path, std::move(result.image));
+    void finish(Request& request) {
+        const DecodeJob& job = *request.job;
+        RefPtr<Texture> texture = request.waiting;
+        auto cached = textures.find(request.path);
+        if (!texture && cached != textures.end()) texture = cached->second.texture;
+        if (!request.forTexture) {
+            if (!texture && job.result == ImageResult::decoded) {
+                texture = insert(request.path,
+                                 new Texture(request.path, request.job->image.width,
+                                             request.job->image.height, std::move(request.job->image.rgba)));
+            } else if (!texture) {
+                reportFailure(request.name, request.path, resultOf(job));
+            }
         } else {
-            reportFailure(request.name, path, result);
+            if (job.result != ImageResult::decoded && !job.cancelled())
+                reportFailure(request.name, request.path, resultOf(job));
+            if (texture) texture->decodePending();  // takes in the pixels of its finished decode
+            // A texture whose pixels did not come is drawn as nothing by whoever holds it; the cache
+            // forgets it, so the next request reads the file again.
+            if (cached != textures.end() && cached->second.texture->decodeFailed()) textures.erase(cached);
+            if (texture && (texture->decodeFailed() || texture->decodePending())) texture = nullptr;
         }
         // `texture` keeps the texture alive even if a callback purges the cache; a failed load calls
         // back with none, so a caller waiting for its files is never left waiting.
@@ -158,24 +139,10 @@ struct TextureCache::Impl {
         }
     }
 
-    void stopWorker() {
-        if (!worker.joinable()) return;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            stopping = true;
-        }
-        wake.notify_one();
-        worker.join();
-        std::lock_guard<std::mutex> lock(mutex);
-        stopping = false;
-        jobs.clear();
-        inFlight = 0;
-        idle.notify_all();
-    }
-
-    void waitUntilIdle() {
-        std::unique_lock<std::mutex> lock(mutex);
-        idle.wait(lock, [this] { return inFlight == 0; });
+    void forgetRequests() {
+        pool.shutdown();
+        requests.clear();
+        requestFor.clear();
     }
 };
 
@@ -189,25 +156,54 @@ TextureCache& TextureCache::shared() {
 Texture* TextureCache::addImage(const std::string& file) {
     std::string path = FileUtils::shared().fullPathForFilename(file);
     if (Texture* cached = impl_->ask(path)) return cached;
-    LoadResult result = loadImage(path);
-    if (result.decoded != ImageResult::decoded) {
-        reportFailure(file, path, result);
+    std::vector<std::uint8_t> bytes;
+    LoadResult header;
+    header.found = FileUtils::readWholeFile(path, bytes);
+    int width = 0, height = 0;
+    if (header.found) header.decoded = readImageHeader(bytes, width, height, header.error);
+    if (header.decoded != ImageResult::decoded) {
+        reportFailure(file, path, header);
         return nullptr;
     }
-    return impl_->insert(path, std::move(result.image)).get();
+    if (impl_->decodeInline) {
+        DecodedImage image;
+        header.decoded = decodeImage(bytes, image, header.error);
+        if (header.decoded != ImageResult::decoded) {
+            reportFailure(file, path, header);
+            return nullptr;
+        }
+        return impl_->insert(path, new Texture(path, image.width, image.height, std::move(image.rgba))).get();
+    }
+    // Only the header is read now; the pixels are decoded on the pool. An asynchronous request for
+    // the file under way gives its decode to this texture.
+    auto latest = impl_->requestFor.find(path);
+    std::shared_ptr<DecodeJob> job;
+    if (latest != impl_->requestFor.end() && !latest->second->forTexture &&
+        !latest->second->job->cancelled()) {
+        job = latest->second->job;
+    } else {
+        job = std::make_shared<DecodeJob>(path, std::move(bytes));
+        impl_->request(path, file, job);
+    }
+    RefPtr<Texture> texture = impl_->insert(path, new Texture(path, width, height, job));
+    Impl::Request& request = *impl_->requestFor[path];
+    request.forTexture = true;
+    if (!request.callbacks.empty()) request.waiting = texture;
+    return texture.get();
 }
 
 void TextureCache::addImageAsync(const std::string& file, std::function<void(Texture*)> callback) {
     std::string path = FileUtils::shared().fullPathForFilename(file);
-    if (Texture* cached = impl_->ask(path)) {
+    Texture* cached = impl_->ask(path);
+    auto latest = impl_->requestFor.find(path);
+    if (cached && (latest == impl_->requestFor.end() || !cached->decodePending())) {
         if (callback) callback(cached);
         return;
     }
-    Impl::Request& request = impl_->pending[path];
-    if (request.callbacks.empty()) {
-        request.name = file;
-        impl_->enqueue(path);
-    }
+    Impl::Request& request = latest != impl_->requestFor.end()
+                                 ? *latest->second
+                                 : impl_->request(path, file, std::make_shared<DecodeJob>(path));
+    if (cached) request.waiting = cached;
     request.callbacks.push_back(std::move(callback));
 }
 
@@ -219,12 +215,13 @@ Texture* TextureCache::textureForKey(const std::string& file) const {
 bool TextureCache::reloadImage(const std::string& file) {
     Texture* cached = textureForKey(file);
     if (!cached) return false;
-    LoadResult result = loadImage(cached->path());
-    if (result.decoded != ImageResult::decoded) {
-        reportFailure(file, cached->path(), result);
+    DecodeJob job(cached->path());
+    job.runHere();
+    if (job.result != ImageResult::decoded) {
+        reportFailure(file, cached->path(), resultOf(job));
         return false;
     }
-    cached->replacePixels(result.image.width, result.image.height, std::move(result.image.rgba));
+    cached->replacePixels(job.image.width, job.image.height, std::move(job.image.rgba));
     return true;
 }
 
@@ -244,19 +241,39 @@ void TextureCache::removeAllTextures() {
     impl_->textures.clear();
 }
 
+bool TextureCache::decodesPending() const {
+    return !impl_->requests.empty();
+}
+
+void TextureCache::setDecodesInline(bool onCaller) {
+    impl_->decodeInline = onCaller;
+}
+
+void TextureCache::holdDecodes(bool held) {
+    impl_->pool.setHeld(held);
+}
+
+std::vector<Texture*> TextureCache::decodedTextures() const {
+    std::vector<Texture*> decoded;
+    for (auto& [path, entry] : impl_->textures)
+        if (!entry.texture->decodePending() && !entry.texture->pixels().empty())
+            decoded.push_back(entry.texture.get());
+    return decoded;
+}
+
 void TextureCache::waitForPendingLoads() {
-    impl_->waitUntilIdle();
+    impl_->pool.waitUntilIdle();
 }
 
 void TextureCache::shutdown() {
-    impl_->stopWorker();
-    impl_->pending.clear();
-    ++impl_->generation;
+    impl_->forgetRequests();
 }
 
 void TextureCache::reset() {
     shutdown();
     removeAllTextures();
+    impl_->decodeInline = false;
+    impl_->pool.setHeld(false);
 }
 
 }  // namespace engine

@@ -4,25 +4,30 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/texture.h"
 
 namespace engine {
 
-// Decoded images by resolved path (a relative package path or an absolute path). The cache holds
-// one reference to each texture it keeps.
+// Images by resolved path (a relative package path or an absolute path). The cache holds one
+// reference to each texture it keeps. Pictures are decoded on a small pool of worker threads; the
+// drawing thread settles each decode in request order, from the completion queue.
 class TextureCache {
 public:
     static TextureCache& shared();
 
-    // Loads and caches an image at once; null (after one log line) when the file is missing, is not
-    // a PNG or JPEG image, or is larger than the decoder takes (then reported as a missing file).
+    // Caches an image from its file's header at once: the texture has its size now and its pixels
+    // once the pool has decoded them (reading them waits for that). Null (after one log line) when
+    // the file is missing, is not a PNG or JPEG image, or is larger than the decoder takes (then
+    // reported as a missing file). Pixels that then fail to decode log one line when the decode is
+    // settled (and leave the cache); the texture is drawn as nothing.
     Texture* addImage(const std::string& file);
-    // When the image is cached the callback runs at once, inside this call. Otherwise it is read and
-    // decoded on the cache's loading thread and the callback runs on the drawing thread, from the
-    // completion queue, after the texture has entered the cache. Requests for one file decode once
-    // and call back in request order. A file that cannot be loaded logs one line (a missing file is
-    // also reported missing) and calls back with null.
+    // When the image is cached and decoded the callback runs at once, inside this call. Otherwise it
+    // is read and decoded on the pool and the callback runs on the drawing thread, from the
+    // completion queue, after the texture has entered the cache with its pixels. Requests for one file decode
+    // once and call back in request order. A file that cannot be loaded logs one line (a missing file is also
+    // reported missing) and calls back with null.
     void addImageAsync(const std::string& file, std::function<void(Texture*)> callback);
 
     // The cached texture of a file, or null; never loads.
@@ -39,14 +44,25 @@ public:
     void removeUnusedTexturesAskedBy(std::uint64_t mark);
     void removeAllTextures();
 
+    // Whether a decode asked for has not been settled yet.
+    bool decodesPending() const;
+    // The cached textures whose pixels are decoded and in memory (a renderer's uploads).
+    std::vector<Texture*> decodedTextures() const;
+    // Makes addImage decode on the calling thread, as a baseline to measure against.
+    void setDecodesInline(bool onCaller);
+    // While held, no decode begins (tests: pictures that take as long as they like to decode).
+    void holdDecodes(bool held);
+
     // Blocks until every request made so far has been decoded and its completion posted, so the
     // next frame delivers it. Headless runs call it before each frame to stay deterministic.
     void waitForPendingLoads();
 
-    // Stops the loading thread (after the image it is decoding) and forgets unfinished requests:
-    // their callbacks never run. The thread starts again with the next asynchronous request.
+    // Stops the decoding threads (after the images they are decoding) and forgets unfinished
+    // requests: their callbacks never run, and textures still waiting for pixels get none. The
+    // threads start again with the next request.
     void shutdown();
-    // shutdown() and removeAllTextures(): tests start from an empty cache.
+    // shutdown() and removeAllTextures(), decoding on the pool again, not held: tests start from an empty
+    // cache.
     void reset();
 
 private:

@@ -27,6 +27,8 @@ struct Director::Impl {
     TaskQueue events;
     FrameRenderer* renderer = nullptr;
     int drawCalls = -1;
+    double uploadBudget = 0;
+    bool switchWaiting = false;
     std::function<void(Scene*)> observer;
 };
 
@@ -119,6 +121,7 @@ void Director::end() {
     if (impl_->ended) return;
     impl_->ended = true;
     impl_->next.reset();
+    impl_->switchWaiting = false;
     if (RefPtr<Scene> scene = impl_->running) {
         scene->onExit();
         scene->cleanup();
@@ -173,7 +176,14 @@ void Director::drawFrame(double dt) {
         Scheduler::shared().update(static_cast<float>(step));
         impl_->time += step;
     }
-    if (impl_->next && !impl_->ended) switchScene();
+    bool uploaded = true;
+    if (impl_->renderer && impl_->uploadBudget > 0)
+        uploaded = impl_->renderer->uploadTextures(impl_->uploadBudget);
+    // A scene switched to with its pictures still decoding would show without them; the outgoing
+    // scene stays on until they are in.
+    impl_->switchWaiting =
+        impl_->next && impl_->uploadBudget > 0 && (TextureCache::shared().decodesPending() || !uploaded);
+    if (impl_->next && !impl_->ended && !impl_->switchWaiting) switchScene();
     impl_->drawCalls = -1;
     if (impl_->renderer && impl_->running) {
         impl_->renderer->drawScene(impl_->running.get());
@@ -201,6 +211,7 @@ TaskQueue& Director::hostEvents() {
 }
 
 void Director::touchBegan(int id, Point s) {
+    if (impl_->switchWaiting) return;  // one tap leaves a scene once
     impl_->touches.touchBegan(id, screenToDesign(s));
 }
 void Director::touchMoved(int id, Point s) {
@@ -213,11 +224,18 @@ void Director::touchCancelled(int id, Point s) {
     impl_->touches.touchCancelled(id, screenToDesign(s));
 }
 void Director::backKey() {
+    if (impl_->switchWaiting) return;
     impl_->keypad.dispatchBack();
 }
 
 void Director::setRenderer(FrameRenderer* renderer) {
     impl_->renderer = renderer;
+}
+void Director::setUploadBudget(double seconds) {
+    impl_->uploadBudget = seconds;
+}
+bool Director::switchWaiting() const {
+    return impl_->switchWaiting;
 }
 int Director::lastDrawCalls() const {
     return impl_->drawCalls;
@@ -250,6 +268,8 @@ void Director::reset() {
     impl_->observer = nullptr;
     impl_->renderer = nullptr;
     impl_->drawCalls = -1;
+    impl_->uploadBudget = 0;
+    impl_->switchWaiting = false;
     impl_->design = design;
 }
 

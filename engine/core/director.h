@@ -13,6 +13,10 @@ namespace engine {
 class Scene;
 class Node;
 
+// The upload budget of a frame played in real time (a window, a device): a quarter of a frame at
+// 60 frames a second.
+constexpr double kRealTimeUploadBudget = 1.0 / 240;
+
 // Draws a frame of the running scene; installed by the desktop runner (none when headless).
 class FrameRenderer {
 public:
@@ -20,14 +24,21 @@ public:
     virtual void drawScene(const Scene* scene) = 0;
     // Draw calls issued by the last drawScene.
     virtual int drawCalls() const = 0;
+    // Uploads decoded textures that have no GPU copy yet, for about `budgetSeconds` (at least one);
+    // true when none is left.
+    virtual bool uploadTextures(double budgetSeconds) {
+        (void)budgetSeconds;
+        return true;
+    }
 };
 
 // Runs one scene at a time and the frame loop:
 //   1. host events (touches, the back key, host callbacks) queued since the last frame;
 //   2. the scheduler (actions, timers, worker completions), skipped while paused;
-//   3. a pending scene switch;
-//   4. drawing;
-//   5. the end-of-frame release pool.
+//   3. with an upload budget, the renderer's uploads of decoded textures;
+//   4. a pending scene switch;
+//   5. drawing;
+//   6. the end-of-frame release pool.
 // Screen pixels map onto the 1280 x 768 design canvas with the exact-fit policy: each axis scaled
 // by its own factor.
 class Director {
@@ -51,7 +62,9 @@ public:
 
     // The first scene runs at once: the director holds it and it enters the stage.
     void runWithScene(Scene* scene);
-    // The switch waits for the frame's switch point; the latest request wins.
+    // The switch waits for the frame's switch point; the latest request wins. With an upload budget
+    // it also waits, frame after frame, while pictures are still decoding or uploading, and touches
+    // that begin meanwhile (and the back key) are not delivered.
     void replaceScene(Scene* scene);
     Scene* runningScene() const;
     Scene* nextScene() const;
@@ -82,6 +95,13 @@ public:
     void backKey();
 
     void setRenderer(FrameRenderer* renderer);
+    // Seconds a frame may spend uploading decoded textures before drawing (a window, a device),
+    // and switches wait for their pictures. 0, the default: no upload step, and a switch happens at
+    // its first switch point, the renderer uploading as it draws (headless runs, which wait for
+    // every decode before each frame).
+    void setUploadBudget(double seconds);
+    // Whether a requested switch is waiting for its pictures.
+    bool switchWaiting() const;
     // Draw calls of the last frame, or -1 when it was not drawn (no renderer is installed).
     int lastDrawCalls() const;
     // Told each time the running scene changes.

@@ -40,13 +40,16 @@ struct QuadBounds {
     }
 };
 
-// One frame's quads in drawing order, four vertices each (bottom left, bottom right, top left,
-// top right), grouped into batches. A quad continues the last batch when it has the same texture
-// and blend mode, so the children of a batch node end up in one batch. It joins the batch before
-// the last instead when that one has its texture and blend mode and the few quads of the last do
-// not touch it (a sheet's quads around a button of another texture stay one batch).
+// One frame's quads, four vertices each (bottom left, bottom right, top left, top right), grouped
+// into batches, one draw call each. Quads are added in drawing order; `finish` then orders them so
+// that quads of one texture and blend mode follow one another wherever the picture allows it: a
+// quad is drawn earlier, with the quads of its texture, when no quad it passes overlaps it. Quads
+// that overlap keep their order, so the picture is the one the drawing order gives.
 class DrawList {
 public:
+    // Vertices are indexed with 16 bits, so one call draws at most this many quads.
+    static constexpr std::uint32_t kMostQuadsPerCall = 65536 / 4;
+
     // Empties the list; quads are kept wherever they lie until a visible area is set.
     void clear();
     // Quads wholly outside this area (the canvas, in design points) are left out.
@@ -55,15 +58,33 @@ public:
     // seen: fully transparent, without area (a scale of 0), or outside the visible area.
     void addQuad(Texture* texture, BlendMode blend, const Affine& world, const Rect& local,
                  const QuadTexCoords& uv, Color4B color);
+    // Orders the quads added and makes the batches.
+    void finish();
+
     const std::vector<Vertex>& vertices() const { return vertices_; }
     const std::vector<DrawBatch>& batches() const { return batches_; }
     std::size_t quadCount() const { return vertices_.size() / 4; }
+    // The draw calls the list takes: one a batch.
+    std::size_t drawCalls() const { return batches_.size(); }
 
 private:
-    bool joinsBatchBeforeLast(Texture* texture, BlendMode blend, const QuadBounds& bounds) const;
+    // What a quad is drawn with; quads of one key can share a call.
+    struct Key {
+        Texture* texture;
+        BlendMode blend;
+        bool operator==(const Key& o) const { return texture == o.texture && blend == o.blend; }
+    };
+    // The quads in the order they were added, while the list is being made.
+    struct Added {
+        Key key;
+        QuadBounds bounds;
+    };
+    std::vector<std::uint32_t> groupedOrder() const;
+    void makeBatches(const std::vector<std::uint32_t>& order);
 
     std::vector<Vertex> vertices_;
     std::vector<DrawBatch> batches_;
+    std::vector<Added> added_;
     std::optional<Rect> visible_;
 };
 

@@ -64,6 +64,7 @@ void DrawListBuilder::build(const Scene& scene, DrawList& out) {
         addSolid(Affine(), Rect(0, 0, canvas.width, canvas.height),
                  {through.r, through.g, through.b, toByte(cover)}, out);
     }
+    out.finish();
 
     for (auto it = labels_.begin(); it != labels_.end();)
         it = it->second.used ? std::next(it) : labels_.erase(it);

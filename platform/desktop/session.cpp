@@ -14,6 +14,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/director.h"
 #include "engine/net/http_client.h"
+#include "engine/render/draw_list_builder.h"
 #include "engine/render/font_library.h"
 #include "engine/scene/label.h"
 #include "engine/scene/particle_system.h"
@@ -135,8 +136,21 @@ void Session::frame() {
 }
 
 void Session::stats() {
-    events_.stats(runningLayerClass(), engine::Texture::resident(),
-                  engine::Director::shared().lastDrawCalls());
+    const engine::TextureMemory memory = engine::Texture::resident();
+    int draws = engine::Director::shared().lastDrawCalls();
+    if (draws < 0) draws = drawCallsOfRunningScene();
+    events_.stats(runningLayerClass(), memory, draws);
+}
+
+// Without a renderer no frame is drawn: the running scene is built into a draw list as a renderer
+// would build it this frame. The builder's text images go with it, after the memory was read, so
+// the textures reported stay those of the scene.
+int Session::drawCallsOfRunningScene() {
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    if (!scene) return 0;
+    engine::DrawList list;
+    engine::DrawListBuilder().build(*scene, list);
+    return static_cast<int>(list.drawCalls());
 }
 
 void Session::callEntry(const std::string& method, bool flag) {

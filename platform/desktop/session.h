@@ -51,7 +51,8 @@ public:
     // One frame of the director, then the host's replies that have fallen due; the first frame of a
     // new scene then writes its stats line.
     void frame();
-    // Writes the running scene's stats line: the textures alive and the last frame's draw calls.
+    // Writes the running scene's stats line: the textures alive and the draw calls of the last frame
+    // (headless: of its draw list, counted as the renderer counts them).
     void stats();
     // A native entry point called as the host calls it, logged first.
     void callEntry(const std::string& method, bool flag = false);
@@ -62,6 +63,8 @@ public:
     const SessionOptions& options() const { return options_; }
 
 private:
+    static int drawCallsOfRunningScene();
+
     SessionOptions options_;
     EventLog events_;
     std::unique_ptr<DesktopHost> host_;

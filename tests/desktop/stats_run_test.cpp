@@ -38,7 +38,7 @@ TEST_F(DesktopRun, EveryNewSceneAndTheStatsLineReportTheTexturesAlive) {
         EXPECT_EQ(stats[i]["bytes"].asInt64(),
                   stats[i]["cpuBytes"].asInt64() + stats[i]["gpuBytes"].asInt64());
         EXPECT_EQ(stats[i]["gpuBytes"], 0) << "nothing is uploaded without a renderer";
-        EXPECT_FALSE(stats[i].isMember("draws")) << "no frame is drawn without a renderer";
+        EXPECT_GT(stats[i]["draws"].asInt(), 0) << "the frame's draw list, without a renderer";
     }
     const Json::Value& onDemand = stats.back();
     EXPECT_EQ(onDemand["layer"], "SCBalloon");

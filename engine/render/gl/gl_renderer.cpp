@@ -15,9 +15,6 @@
 namespace engine {
 namespace {
 
-// Vertices are indexed with 16 bits, so one draw call takes at most this many quads.
-constexpr std::size_t kMaxQuadsPerCall = 65536 / 4;
-
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
@@ -126,14 +123,19 @@ std::size_t GlRenderer::uploadedTextures() const {
     return textures_->count();
 }
 
+bool GlRenderer::uploadTextures(double budgetSeconds) {
+    textures_->deleteDropped();
+    return textures_->uploadDecoded(budgetSeconds);
+}
+
 void GlRenderer::drawScene(const Scene* scene) {
     textures_->deleteDropped();
-    drawCalls_ = 0;
     glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    list_.clear();
     if (!scene) return;
     builder_.build(*scene, list_);
     if (list_.batches().empty()) return;
@@ -149,7 +151,6 @@ void GlRenderer::drawScene(const Scene* scene) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     std::size_t largest = 0;
     for (const DrawBatch& batch : list_.batches()) largest = std::max<std::size_t>(largest, batch.quadCount);
-    largest = std::min(largest, kMaxQuadsPerCall);
     if (largest > indexedQuads_) {
         // Two triangles a quad: bottom left, bottom right, top left; top left, bottom right, top right.
         std::vector<GLushort> indices;
@@ -175,18 +176,14 @@ void GlRenderer::drawBatch(const DrawBatch& batch) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (std::size_t done = 0; done < batch.quadCount; done += kMaxQuadsPerCall) {
-        std::size_t quads = std::min<std::size_t>(kMaxQuadsPerCall, batch.quadCount - done);
-        std::size_t first = (batch.firstQuad + done) * 4 * sizeof(Vertex);
-        glVertexAttribPointer(static_cast<GLuint>(positionAttribute_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              byteOffset(first + offsetof(Vertex, x)));
-        glVertexAttribPointer(static_cast<GLuint>(texCoordAttribute_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              byteOffset(first + offsetof(Vertex, u)));
-        glVertexAttribPointer(static_cast<GLuint>(colorAttribute_), 4, GL_UNSIGNED_BYTE, GL_TRUE,
-                              sizeof(Vertex), byteOffset(first + offsetof(Vertex, color)));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
-        ++drawCalls_;
-    }
+    std::size_t first = std::size_t{batch.firstQuad} * 4 * sizeof(Vertex);
+    glVertexAttribPointer(static_cast<GLuint>(positionAttribute_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          byteOffset(first + offsetof(Vertex, x)));
+    glVertexAttribPointer(static_cast<GLuint>(texCoordAttribute_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          byteOffset(first + offsetof(Vertex, u)));
+    glVertexAttribPointer(static_cast<GLuint>(colorAttribute_), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          byteOffset(first + offsetof(Vertex, color)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
 }
 
 DecodedImage GlRenderer::readPixels() const {

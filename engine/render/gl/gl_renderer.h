@@ -13,11 +13,10 @@ class GlTextures;
 
 // Draws the director's scene with OpenGL ES 2.0 into the current context's framebuffer: the
 // design canvas (the director's window size) stretched onto the framebuffer's pixels on each axis
-// (exact fit), cleared to black, then the scene's quads in drawing order with straight-alpha
-// blending (additive for particles that ask for it). Consecutive quads with one texture and blend
-// mode are one draw call, so a batch node is one. Creating the renderer also gives labels the
-// bundled fonts' metrics. Every call needs the GL context current; destroy the renderer before its
-// context.
+// (exact fit), cleared to black, then the scene's quads in the order its draw list gives them, with
+// straight-alpha blending (additive for particles that ask for it). Each batch of the draw list is
+// one draw call, so a batch node is one. Creating the renderer also gives labels the bundled fonts'
+// metrics. Every call needs the GL context current; destroy the renderer before its context.
 class GlRenderer : public FrameRenderer {
 public:
     // Null, after one log line, when the shaders do not build or another renderer is alive.
@@ -33,7 +32,9 @@ public:
 
     void drawScene(const Scene* scene) override;
 
-    int drawCalls() const override { return drawCalls_; }
+    // One a batch of the last frame's draw list.
+    int drawCalls() const override { return static_cast<int>(list_.drawCalls()); }
+    bool uploadTextures(double budgetSeconds) override;
     // Textures with a GPU copy now.
     std::size_t uploadedTextures() const;
 
@@ -55,7 +56,6 @@ private:
     int positionAttribute_ = -1, texCoordAttribute_ = -1, colorAttribute_ = -1;
     int canvasUniform_ = -1;
     int width_ = 0, height_ = 0;
-    int drawCalls_ = 0;
 };
 
 }  // namespace engine

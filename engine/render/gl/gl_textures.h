@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +27,9 @@ public:
     // Binds the texture's copy to texture unit 0, uploading it first; false (the texture is
     // skipped) when its pixels cannot be uploaded.
     bool bind(Texture& texture);
+    // Uploads the texture cache's decoded textures that have no copy yet, for about `budgetSeconds`
+    // (at least one); true when none that fits the GPU is left.
+    bool uploadDecoded(double budgetSeconds);
     // Deletes the copies of the textures that died since the last call.
     void deleteDropped();
     // Copies alive now.
@@ -34,7 +38,23 @@ public:
 private:
     GlTextures() = default;
     static void textureDied(unsigned handle);
+    using Clock = std::chrono::steady_clock;
     unsigned upload(Texture& texture);
+    bool fits(const Texture& texture) const;
+    // A new GL texture, bound, with its sampling set.
+    unsigned newTexture();
+    // The texture's copy is complete.
+    void adopt(Texture& texture, unsigned handle);
+    // Copies strips of the partial upload until it is complete (true) or the deadline has passed.
+    bool continuePartial(Clock::time_point deadline);
+
+    // A picture being uploaded a strip at a time over frames; held until it is complete.
+    struct PartialUpload {
+        RefPtr<Texture> texture;
+        unsigned handle = 0;
+        int nextRow = 0;
+    };
+    PartialUpload partial_;
 
     std::map<unsigned, Texture*> uploaded_;  // by GL name; guarded by the hook's lock
     std::vector<unsigned> dropped_;          // guarded by the hook's lock

@@ -50,6 +50,7 @@ void attachRenderer(int width, int height) {
     renderer->reset();
     *renderer = engine::GlRenderer::create(width, height);
     Director::shared().setRenderer(renderer->get());
+    Director::shared().setUploadBudget(engine::kRealTimeUploadBudget);
 }
 #endif
 

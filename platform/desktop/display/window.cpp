@@ -159,6 +159,8 @@ int runWindow(Session& session, const WindowOptions& options) {
         if (options.watch)
             hotReload = std::make_unique<HotReload>(engine::FileUtils::shared().resourceRoot());
         play.launch();
+        // A recorded session keeps to the headless run's frames, so its switches do not wait.
+        director.setUploadBudget(session.options().deterministicLoads ? 0 : engine::kRealTimeUploadBudget);
         auto due = std::chrono::steady_clock::now();
         std::vector<SDL_Event> events;
         for (bool open = true; open && !director.hasEnded();) {
@@ -167,9 +169,14 @@ int runWindow(Session& session, const WindowOptions& options) {
             for (SDL_Event event; SDL_PollEvent(&event);) events.push_back(event);
             followWindowSize(window, *renderer);
             if (hotReload) hotReload->update();
+            // The director draws the running scene (its frame uploads decoded pictures first, within
+            // the budget); the title card is drawn here.
+            const bool card = play.videoShowing();
+            director.setRenderer(card || window.minimized() ? nullptr : renderer.get());
             open = play.frame(events, [&window] { return askToClose(window.window()); });
             if (!window.minimized()) {
-                renderer->drawScene(play.videoShowing() ? titleCard.get() : director.runningScene());
+                if (card || play.videoShowing())
+                    renderer->drawScene(play.videoShowing() ? titleCard.get() : director.runningScene());
                 SDL_GL_SwapWindow(window.window());
             }
             // A frame that came late sets the pace anew rather than being caught up in a burst.
@@ -179,6 +186,8 @@ int runWindow(Session& session, const WindowOptions& options) {
             else
                 due = now;
         }
+        director.setRenderer(nullptr);
+        director.setUploadBudget(0);
     }
     audio.setBackend(recorded);
     return 0;

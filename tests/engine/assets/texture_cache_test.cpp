@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -87,13 +89,144 @@ TEST_F(TextureCacheTest, PictureOverTheSizeLimitIsAMissingFileWithOneLine) {
     }
 }
 
-TEST_F(TextureCacheTest, AsyncRequestForACachedTextureCallsBackInsideTheCall) {
-    writePng("s81bg.png", 8, 8);
+TEST_F(TextureCacheTest, ATextureHasItsHeaderSizeAtOnceAndItsPixelsOnceDecoded) {
+    writePng("home/panel.png", 30, 20);
+    copyJpegFixture("public/photo.jpg");
     TextureCache& cache = TextureCache::shared();
+    const std::size_t cpuBefore = Texture::resident().cpuBytes;
+    cache.holdDecodes(true);
+
+    Texture* png = cache.addImage("home/panel.png");
+    Texture* photo = cache.addImage("public/photo.jpg");
+    ASSERT_NE(png, nullptr);
+    ASSERT_NE(photo, nullptr);
+    EXPECT_EQ(png->contentSize(), Size(30, 20));
+    EXPECT_EQ(photo->contentSize(), Size(17, 9));
+    EXPECT_TRUE(png->decodePending());
+    EXPECT_TRUE(cache.decodesPending());
+    EXPECT_TRUE(cache.decodedTextures().empty()) << "nothing to upload yet";
+    EXPECT_EQ(Texture::resident().cpuBytes - cpuBefore, (30u * 20 + 17 * 9) * 4)
+        << "a texture being decoded counts the bytes it will hold";
+
+    cache.holdDecodes(false);
+    ASSERT_EQ(png->pixels().size(), 30u * 20u * 4u) << "reading the pixels waits for them";
+    const std::uint8_t* pixel = &png->pixels()[(7 * 30 + 5) * 4];
+    EXPECT_EQ(std::vector<int>(pixel, pixel + 4), (std::vector<int>{5, 7, 200, 255}));
+    cache.waitForPendingLoads();
+    completionQueue().drain();
+    EXPECT_FALSE(cache.decodesPending());
+    EXPECT_FALSE(photo->decodePending());
+    EXPECT_EQ(cache.decodedTextures().size(), 2u);
+    EXPECT_EQ(Texture::resident().cpuBytes - cpuBefore, (30u * 20 + 17 * 9) * 4);
+    EXPECT_TRUE(logLines_.empty());
+}
+
+// A PNG whose header is sound and whose compressed pixels are garbage.
+std::string pngWithGarbagePixels(std::string png) {
+    std::size_t at = png.find("IDAT");
+    EXPECT_NE(at, std::string::npos);
+    for (std::size_t i = at + 4; i + 12 < png.size(); ++i) png[i] = '\x55';
+    return png;
+}
+
+// A JPEG cut off a few bytes into its scan, after a sound header.
+std::string jpegCutInItsScan(const std::vector<std::uint8_t>& jpeg) {
+    std::size_t scan = testing::jpegMarker(jpeg, 0xda);
+    return std::string(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(scan + 20));
+}
+
+TEST_F(TextureCacheTest, PixelsThatDoNotDecodeLogOneLineEachInRequestOrderAndLeaveTheCache) {
+    std::ifstream png(writePng("made.png", 40, 30), std::ios::binary);
+    std::string pngBytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> jpeg = testing::imageFixture("photo-17x9.jpg");
+    writeResource("damaged.png", pngWithGarbagePixels(pngBytes));
+    writeResource("damaged.jpg", jpegCutInItsScan(jpeg));
+    writePng("good.png", 2, 2);
+    TextureCache& cache = TextureCache::shared();
+
+    std::vector<RefPtr<Texture>> held;
+    for (const char* name : {"damaged.jpg", "good.png", "damaged.png"}) {
+        held.emplace_back(cache.addImage(name));
+        ASSERT_NE(held.back(), nullptr) << name << ": the header is sound";
+    }
+    EXPECT_EQ(held[2]->contentSize(), Size(40, 30));
+    EXPECT_TRUE(logLines_.empty()) << "nothing is known to be wrong before the decode";
+    cache.waitForPendingLoads();
+    completionQueue().drain();
+
+    ASSERT_EQ(logLines_.size(), 2u);
+    EXPECT_EQ(logLines_[0].rfind("cannot decode image " + resources_ + "damaged.jpg: ", 0), 0u)
+        << logLines_[0];
+    EXPECT_EQ(logLines_[1].rfind("cannot decode image " + resources_ + "damaged.png: ", 0), 0u)
+        << logLines_[1];
+    EXPECT_TRUE(missing_.empty()) << "a damaged file is there; it is not missing";
+    for (std::size_t i : {0u, 2u}) {
+        EXPECT_TRUE(held[i]->decodeFailed());
+        EXPECT_TRUE(held[i]->pixels().empty()) << "drawn as nothing";
+        EXPECT_FALSE(held[i]->restorePixels());
+    }
+    EXPECT_FALSE(held[1]->decodeFailed());
+    EXPECT_EQ(Texture::resident().cpuBytes, 2u * 2 * 4) << "a failed texture holds no bytes";
+    EXPECT_EQ(cache.textureForKey("damaged.png"), nullptr);
+    EXPECT_EQ(cache.textureForKey("good.png"), held[1].get());
+
+    // Asked for again, the file is read again and reported again.
+    Texture* again = cache.addImage("damaged.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, held[2].get());
+    cache.waitForPendingLoads();
+    completionQueue().drain();
+    EXPECT_EQ(logLinesContaining("damaged.png"), 2);
+}
+
+TEST_F(TextureCacheTest, AsyncRequestForACachedTextureCallsBackOnceItsPixelsAreDecoded) {
+    writePng("s81bg.png", 8, 8);
+    writePng("other.png", 4, 4);
+    TextureCache& cache = TextureCache::shared();
+    cache.holdDecodes(true);
     Texture* cached = cache.addImage("s81bg.png");
+    std::vector<std::string> calls;
+    auto record = [&](const std::string& label) {
+        return [&calls, label](Texture* texture) {
+            ASSERT_NE(texture, nullptr);
+            EXPECT_FALSE(texture->decodePending()) << label;
+            EXPECT_FALSE(texture->pixels().empty()) << label;
+            calls.push_back(label);
+        };
+    };
+    cache.addImageAsync("s81bg.png", record("cached, decoding"));
+    cache.addImageAsync("other.png", record("not cached"));
+    cache.addImageAsync("s81bg.png", record("cached, decoding, again"));
+    completionQueue().drain();
+    EXPECT_TRUE(calls.empty()) << "a texture still decoding calls back later";
+
+    cache.holdDecodes(false);
+    ASSERT_TRUE(drainUntil([&] { return calls.size() == 3; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"cached, decoding", "cached, decoding, again", "not cached"}))
+        << "request order of the decodes: the texture's own came first";
+    EXPECT_EQ(cache.textureForKey("s81bg.png"), cached);
+
+    calls.clear();
+    cache.addImageAsync("s81bg.png", record("cached, decoded"));
+    EXPECT_EQ(calls, std::vector<std::string>{"cached, decoded"}) << "called back inside the call";
+}
+
+TEST_F(TextureCacheTest, AnImageAskedForWhileItsAsyncLoadIsUnderWayTakesThatDecode) {
+    writePng("a.png", 6, 3);
+    TextureCache& cache = TextureCache::shared();
+    cache.holdDecodes(true);
     Texture* delivered = nullptr;
-    cache.addImageAsync("s81bg.png", [&](Texture* texture) { delivered = texture; });
-    EXPECT_EQ(delivered, cached);
+    cache.addImageAsync("a.png", [&](Texture* texture) {
+        EXPECT_FALSE(texture->pixels().empty());
+        delivered = texture;
+    });
+    Texture* built = cache.addImage("a.png");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->contentSize(), Size(6, 3));
+    cache.holdDecodes(false);
+    ASSERT_TRUE(drainUntil([&] { return delivered != nullptr; }));
+    EXPECT_EQ(delivered, built) << "one texture for the file";
+    EXPECT_EQ(built->pixels().size(), 6u * 3 * 4);
 }
 
 TEST_F(TextureCacheTest, AsyncLoadsCallBackOnTheDrawingThreadInRequestOrder) {

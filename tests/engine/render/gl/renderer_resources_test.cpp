@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/assets/file_utils.h"
 #include "engine/assets/texture_cache.h"
+#include "engine/base/task_queue.h"
 #include "engine/core/director.h"
 #include "engine/render/png_writer.h"
 #include "engine/scene/sprite.h"
@@ -52,6 +55,40 @@ TEST_F(RendererResourcesTest, ATextureIsUploadedOnFirstDrawAndDeletedWhenTheCach
     render();
     EXPECT_FALSE(glIsTexture(handle)) << "the GPU copy goes with the texture";
     EXPECT_EQ(offscreen_->renderer().uploadedTextures(), uploaded - 1);
+}
+
+TEST_F(RendererResourcesTest, DecodedTexturesUploadBeforeDrawingAndDamagedPixelsDrawNothing) {
+    Sprite* green = addFileSprite("green.png", 32, 32, kGreen);
+    // A picture damaged after its header: its compressed pixels are overwritten.
+    Picture blue(32, 32);
+    blue.fill(0, 0, 32, 32, kBlue);
+    std::string path = folder_ + "damaged.png";
+    ASSERT_TRUE(writePng(path, blue.image()));
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (std::size_t i = bytes.find("IDAT") + 4; i + 12 < bytes.size(); ++i) bytes[i] = 0;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    Sprite* damaged = Sprite::createWithFile(path);
+    ASSERT_NE(damaged->texture(), nullptr) << "its header is sound";
+    damaged->setPosition(300, 100);
+    layer_->addChild(damaged);
+
+    TextureCache::shared().waitForPendingLoads();
+    completionQueue().drain();
+    EXPECT_EQ(logLinesContaining("cannot decode image " + path), 1);
+    offscreen_->context().makeCurrent();
+    EXPECT_TRUE(offscreen_->renderer().uploadTextures(1.0));
+    EXPECT_NE(green->texture()->gpuHandle(), 0u) << "uploaded before any drawing";
+    EXPECT_TRUE(green->texture()->pixels().empty());
+    EXPECT_EQ(damaged->texture()->gpuHandle(), 0u);
+
+    DecodedImage frame = render();
+    EXPECT_TRUE(colorNear(pixelAt(frame, {100, 100}), kGreen));
+    EXPECT_TRUE(colorNear(pixelAt(frame, {300, 100}), kBlack)) << "the damaged picture is drawn as nothing";
+    EXPECT_EQ(logLinesContaining("damaged.png"), 1);
 }
 
 TEST_F(RendererResourcesTest, TexturesOutlivingARendererAreUploadedAgainByTheNextOne) {

@@ -393,8 +393,17 @@ public final class JvmHostDriver {
         }
     }
 
+    // Frames a frame interval apart, as a device draws them, so pictures decoding on the library's
+    // threads arrive after as many frames as on a device.
     private boolean framesUntil(BooleanSupplier condition, int most) {
-        for (int i = 0; i < most && !condition.getAsBoolean(); i++) frames(1);
+        for (int i = 0; i < most && !condition.getAsBoolean(); i++) {
+            frames(1);
+            try {
+                Thread.sleep(1000 / 60);
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        }
         return condition.getAsBoolean();
     }
 
