@@ -301,7 +301,8 @@ std::size_t firstDifference(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-// The fixtures hold the change of the glide sounds as it has always been written. A word longer
+// The fixtures hold the change of the glide sounds as it has always been written (with Debian's
+// SoundTouch build; another build computes other samples and needs fixtures of its own). A word longer
 // than the writer's buffer comes first, then a short one over it: the short one's file is the same
 // as if it were written afresh, with nothing of the longer sound after it.
 TEST_F(VoiceChange, OutputIsTheKnownChangeByteForByteWithNothingLeftOfTheLastWord) {
