@@ -1,9 +1,11 @@
 #include "voice/record_manager.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -23,11 +25,21 @@ const char* const kPlayerClass = "com/vantoro/Merrivale/Merrivale";
 const char* const kRecorderClass = "com/vantoro/Merrivale/RecordManager";
 constexpr std::size_t kCopyBufferSize = 64 * 1024;
 
-// Both files are rewritten on every change. The old one is unlinked rather than truncated: ext4
-// flushes a truncated file to disk when it is closed again, which would block the drawing thread
-// longer than the copy itself (and a file the host still reads stays whole).
-void discardOldFile(const std::string& path) {
-    unlink(path.c_str());
+// Copies everything `source` holds over the start of `copy`, then cuts `copy` to that length. The
+// copy is rewritten in place rather than truncated or created afresh: ext4 flushes a file truncated
+// to zero when it is closed, and creating one costs more than the copy itself.
+bool copyFile(int source, int copy) {
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kCopyBufferSize]);
+    off_t copied = 0;
+    for (;;) {
+        ssize_t got = read(source, buffer.get(), kCopyBufferSize);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (!writeAt(copy, buffer.get(), std::size_t(got), copied)) return false;
+        copied += got;
+    }
+    return cutTo(copy, copied);
 }
 
 SKRecordManagerAndroid*& sharedInstance() {
@@ -56,7 +68,6 @@ void SKRecordManagerAndroid::mackChangeSound(const std::string& name) {
     std::string outputPath = engine::FileUtils::shared().writablePath() + "tempoutputwavfile.wav";
     try {
         std::string inputPath = writetempWavSound(name);
-        discardOldFile(outputPath);
         soundtouch::SoundTouch processor;
         changeVoiceFile(inputPath, outputPath, needChange_ ? 8.0 : 1.0, processor);
     } catch (const std::exception& error) {
@@ -76,16 +87,16 @@ void SKRecordManagerAndroid::foceExit() {
 std::string writetempWavSound(const std::string& name) {
     engine::FileUtils& files = engine::FileUtils::shared();
     std::string path = files.writablePath() + "tempwavfile.wav";
-    WavStream source(std::fopen(files.fullPathForFilename(name).c_str(), "rb"));
+    FileDescriptor source(open(files.fullPathForFilename(name).c_str(), O_RDONLY | O_CLOEXEC));
     if (!source) engine::reportMissingAsset("file", name);
-    discardOldFile(path);
-    WavStream copy(std::fopen(path.c_str(), "wb+"));
-    if (!source || !copy) return path;
-    // Streamed through one small buffer: no allocation the size of the sound.
-    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kCopyBufferSize]);
-    std::size_t got;
-    while ((got = std::fread(buffer.get(), 1, kCopyBufferSize, source.get())) > 0) {
-        if (std::fwrite(buffer.get(), 1, got, copy.get()) != got) break;
+    FileDescriptor copy(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+    if (!copy) return path;
+    if (!source) {
+        (void)cutTo(copy.get(), 0);
+    } else if (!copyFile(source.get(), copy.get())) {
+        // A partial copy would be changed and played as half a word; an empty one fails the change.
+        engine::log("cannot copy %s to %s: %s", name.c_str(), path.c_str(), std::strerror(errno));
+        (void)ftruncate(copy.get(), 0);
     }
     return path;
 }

@@ -34,7 +34,8 @@ private:
 };
 
 // Copies the packaged file `name` byte for byte to "tempwavfile.wav" in the writable directory and
-// returns that path. A missing source gives an empty copy; a copy that cannot be created, none.
+// returns that path. A missing source gives an empty copy, and so does a copy that fails midway
+// (it is logged); a copy that cannot be created, none.
 std::string writetempWavSound(const std::string& name);
 // Asks the host to play the WAV file at `path`; it calls audioPlayerDidFinishPlaying at the end.
 void play(const std::string& path);

@@ -1,5 +1,7 @@
 #include "voice/voice_change.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -46,6 +48,18 @@ void drain(soundtouch::SoundTouch& processor, WavOutFile& output, unsigned chann
     }
 }
 
+// Opens a file for the change (`open` gives it). The output is rewritten in place, so when it cannot
+// be, the previous change's output is removed first: the host would play the last word again.
+template <class Open>
+auto removingOutputOnFailure(const std::string& outputPath, Open open) -> decltype(open()) {
+    try {
+        return open();
+    } catch (const std::runtime_error&) {
+        unlink(outputPath.c_str());
+        throw;
+    }
+}
+
 }  // namespace
 
 void setUpVoiceChange(soundtouch::SoundTouch& processor, unsigned sampleRate, unsigned channels,
@@ -69,11 +83,12 @@ void setUpVoiceChange(soundtouch::SoundTouch& processor, unsigned sampleRate, un
 void changeVoiceFile(const std::string& inputPath, const std::string& outputPath, double semitones,
                      soundtouch::SoundTouch& processor) {
     engine::log("<<<<<<<<<<<<<<<Open input & output files");
-    WavInFile input(inputPath);
+    WavInFile input = removingOutputOnFailure(outputPath, [&] { return WavInFile(inputPath); });
     unsigned bits = input.getNumBits();
     unsigned sampleRate = input.getSampleRate();
     unsigned channels = input.getNumChannels();
-    WavOutFile output(outputPath, int(sampleRate), int(bits), int(channels));
+    WavOutFile output = removingOutputOnFailure(
+        outputPath, [&] { return WavOutFile(outputPath, int(sampleRate), int(bits), int(channels)); });
 
     engine::log("<<<<<<<<<<<<<<<<Setup the object for processing the sound simplerate:%d \t channels:%d",
                 int(sampleRate), int(channels));

@@ -1,6 +1,11 @@
 #include "voice/wav_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -14,7 +19,7 @@ namespace {
 
 const char* const kCorrupt = "Input file is corrupt or not a WAV file";
 const char* const kWriteError = "Error while writing to a wav file.";
-constexpr std::size_t kStreamBufferSize = 64 * 1024;
+constexpr std::size_t kReadBufferSize = 64 * 1024, kWriteBufferSize = 64 * 1024;
 
 std::runtime_error integerDepthError(unsigned bits) {
     return std::runtime_error(
@@ -59,6 +64,29 @@ std::int64_t clampedSample(float value, double scale, double offset, double low,
 
 }  // namespace
 
+FileDescriptor::~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+}
+
+bool cutTo(int fd, off_t length) {
+    struct stat status;
+    if (fstat(fd, &status) != 0) return false;
+    return status.st_size <= length || ftruncate(fd, length) == 0;
+}
+
+bool writeAt(int fd, const void* bytes, std::size_t size, off_t offset) {
+    const auto* next = static_cast<const std::uint8_t*>(bytes);
+    while (size > 0) {
+        ssize_t done = pwrite(fd, next, size, offset);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) return false;
+        next += done;
+        size -= std::size_t(done);
+        offset += done;
+    }
+    return true;
+}
+
 std::uint16_t WavHeader::u16(std::size_t offset) const {
     return std::uint16_t(readLe(bytes + offset, 2));
 }
@@ -88,8 +116,10 @@ std::uint8_t* WavFileBase::getConvBuffer(std::size_t bytes) {
 
 // ---- Reading ----
 
-WavInFile::WavInFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {
+WavInFile::WavInFile(const std::string& path)
+    : streamBuffer_(new char[kReadBufferSize]), file_(std::fopen(path.c_str(), "rb")) {
     if (!file_) throw std::runtime_error("Error : Unable to open file \"" + path + "\" for reading.");
+    std::setvbuf(file_.get(), streamBuffer_.get(), _IOFBF, kReadBufferSize);
     init();
 }
 
@@ -223,18 +253,32 @@ bool WavInFile::eof() const {
 // ---- Writing ----
 
 WavOutFile::WavOutFile(const std::string& path, int sampleRate, int bits, int channels)
-    : streamBuffer_(new char[kStreamBufferSize]), file_(std::fopen(path.c_str(), "wb")) {
+    : file_(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666)),
+      buffer_(new std::uint8_t[kWriteBufferSize]) {
     if (!file_) throw std::runtime_error("Error : Unable to open file \"" + path + "\" for writing.");
-    std::setvbuf(file_.get(), streamBuffer_.get(), _IOFBF, kStreamBufferSize);
     fillInHeader(unsigned(sampleRate), unsigned(bits), unsigned(channels));
-    writeHeader();
+    try {
+        writeHeader();
+    } catch (const std::runtime_error&) {
+        // Whatever sound the file held before must not stay behind under the old header.
+        (void)ftruncate(file_.get(), 0);
+        throw;
+    }
+    std::memcpy(buffer_.get(), header_.bytes, WavHeader::kSize);
+    bufferFill_ = WavHeader::kSize;
 }
 
 WavOutFile::~WavOutFile() {
+    // A failed write has already been thrown to the writer's user.
+    if (failed_) {
+        leaveEmpty();
+        return;
+    }
     try {
         finishHeader();
     } catch (const std::runtime_error& error) {
         engine::log("%s", error.what());
+        leaveEmpty();
     }
 }
 
@@ -256,30 +300,59 @@ void WavOutFile::fillInHeader(unsigned sampleRate, unsigned bits, unsigned chann
 }
 
 void WavOutFile::writeHeader() {
-    // Seeking flushes what is buffered, so a failed sample write shows here too.
-    std::FILE* f = file_.get();
-    if (std::fseek(f, 0, SEEK_SET) != 0 || std::fwrite(header_.bytes, WavHeader::kSize, 1, f) != 1 ||
-        std::fseek(f, 0, SEEK_END) != 0) {
-        throw std::runtime_error(kWriteError);
-    }
+    if (!writeAt(file_.get(), header_.bytes, WavHeader::kSize, 0)) throw std::runtime_error(kWriteError);
 }
 
 void WavOutFile::finishHeader() {
     header_.setU32(WavHeader::kRiffLength, bytesWritten_ + 36);
     header_.setU32(WavHeader::kDataLength, bytesWritten_);
-    writeHeader();
+    bool headerInBuffer = bufferOffset_ == 0;
+    if (headerInBuffer) std::memcpy(buffer_.get(), header_.bytes, WavHeader::kSize);
+    // Cut first, so what an older, longer sound left beyond the end goes before the header is whole.
+    if (!cutTo(file_.get(), off_t(WavHeader::kSize) + bytesWritten_)) throw std::runtime_error(kWriteError);
+    flushBuffer();
+    if (!headerInBuffer) writeHeader();
 }
 
-void WavOutFile::writeBytes(const void* buffer, std::size_t size, std::size_t items) {
-    if (std::fwrite(buffer, size, items, file_.get()) != items) throw std::runtime_error(kWriteError);
-    bytesWritten_ += std::uint32_t(size * items);
+// The file as a sound of no samples: the header with zero lengths and nothing after it, or, when
+// even that cannot be written, an empty file.
+void WavOutFile::leaveEmpty() {
+    header_.setU32(WavHeader::kRiffLength, 36);
+    header_.setU32(WavHeader::kDataLength, 0);
+    if (!cutTo(file_.get(), off_t(WavHeader::kSize)) ||
+        !writeAt(file_.get(), header_.bytes, WavHeader::kSize, 0)) {
+        (void)ftruncate(file_.get(), 0);
+    }
+}
+
+void WavOutFile::flushBuffer() {
+    if (!writeAt(file_.get(), buffer_.get(), bufferFill_, bufferOffset_)) {
+        failed_ = true;
+        throw std::runtime_error(kWriteError);
+    }
+    bufferOffset_ += off_t(bufferFill_);
+    bufferFill_ = 0;
+}
+
+void WavOutFile::writeBytes(const void* bytes, std::size_t size) {
+    if (failed_) throw std::runtime_error(kWriteError);
+    const auto* next = static_cast<const std::uint8_t*>(bytes);
+    while (size > 0) {
+        if (bufferFill_ == kWriteBufferSize) flushBuffer();
+        std::size_t taken = std::min(size, kWriteBufferSize - bufferFill_);
+        std::memcpy(buffer_.get() + bufferFill_, next, taken);
+        bufferFill_ += taken;
+        bytesWritten_ += std::uint32_t(taken);
+        next += taken;
+        size -= taken;
+    }
 }
 
 void WavOutFile::write(const std::int16_t* buffer, int count) {
     if (count < 1) return;
     unsigned bits = header_.u16(WavHeader::kBits);
     if (bits == 16) {
-        writeBytes(buffer, 2, std::size_t(count));
+        writeBytes(buffer, 2 * std::size_t(count));
     } else if (bits == 8) {
         std::uint8_t* bytes = getConvBuffer(std::size_t(count));
         for (int i = 0; i < count; ++i) bytes[i] = std::uint8_t(buffer[i] / 256 + 128);
@@ -294,7 +367,7 @@ void WavOutFile::write(const std::uint8_t* buffer, int count) {
         throw std::runtime_error("Error: WavOutFile::write(const char*, int) accepts only 8bit samples.");
     }
     if (count < 1) return;
-    writeBytes(buffer, 1, std::size_t(count));
+    writeBytes(buffer, std::size_t(count));
 }
 
 void WavOutFile::write(const float* buffer, int count) {
@@ -320,5 +393,5 @@ void WavOutFile::write(const float* buffer, int count) {
                 break;
         }
     }
-    writeBytes(bytes, 1, std::size_t(count) * k);
+    writeBytes(bytes, std::size_t(count) * k);
 }

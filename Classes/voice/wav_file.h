@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +35,27 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using WavStream = std::unique_ptr<std::FILE, FileCloser>;
+
+// An open file descriptor, closed when the object goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor();
+
+    int get() const { return fd_; }
+    explicit operator bool() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// Cuts the file to `length` bytes if it is longer. Only then: on ext4 an ftruncate costs more than
+// writing a word's samples, even to the length the file already has. A device has no length.
+bool cutTo(int fd, off_t length);
+// Writes all `size` bytes at `offset`, however the kernel splits them. False on any failure.
+bool writeAt(int fd, const void* bytes, std::size_t size, off_t offset);
 
 // The conversion buffer that one file object reuses for all its conversions.
 class WavFileBase {
@@ -84,18 +107,23 @@ private:
     std::size_t bytesLeft(std::size_t wanted) const;
     std::size_t readBytes(void* buffer, std::size_t bytes);
 
+    // A large stream buffer: samples are taken a few kilobytes at a time, and each read from the
+    // file system has a fixed cost. Declared before the stream, which uses it until it closes.
+    std::unique_ptr<char[]> streamBuffer_;
     WavStream file_;
     std::uint32_t dataRead_ = 0;
     WavHeader header_;
 };
 
 // Writes a WAV file. The header is written with zero lengths at once and completed when the object
-// is destroyed.
+// is destroyed. The file is rewritten in place and cut to its new length at the end: creating it
+// afresh costs more than the samples, and ext4 flushes a file truncated to zero when it is closed.
 class WavOutFile : public WavFileBase {
 public:
-    // Creates or truncates the file ("wb") and writes the provisional header.
+    // Creates the file or opens it to overwrite it, and writes the provisional header.
     WavOutFile(const std::string& path, int sampleRate, int bits, int channels);
-    // Completes the header and closes the file; a failure is logged, never thrown.
+    // Completes the header and closes the file; a failure is logged, never thrown. A file whose
+    // samples could not all be written is left as a sound of no samples, never a partial one.
     ~WavOutFile() override;
 
     // Appends `count` sample values. 16-bit files take them as they are, 8-bit files narrowed.
@@ -109,12 +137,18 @@ private:
     void fillInHeader(unsigned sampleRate, unsigned bits, unsigned channels);
     void writeHeader();
     void finishHeader();
-    void writeBytes(const void* buffer, std::size_t size, std::size_t items);
+    void writeBytes(const void* bytes, std::size_t size);
+    void flushBuffer();
+    void leaveEmpty();
 
-    // A large stream buffer: samples arrive a few kilobytes at a time, and each write to the file
-    // system has a fixed cost. Declared before the stream, which flushes into it when it closes.
-    std::unique_ptr<char[]> streamBuffer_;
-    WavStream file_;
+    FileDescriptor file_;
     WavHeader header_;
     std::uint32_t bytesWritten_ = 0;
+    // What goes into the file next, starting at `bufferOffset_` in it. Until it first fills, it
+    // begins with the header, so a short sound leaves in one write, header and samples together.
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t bufferFill_ = 0;
+    off_t bufferOffset_ = 0;
+    // A write failed: what the file holds is not the sound.
+    bool failed_ = false;
 };

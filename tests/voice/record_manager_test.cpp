@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,6 +52,12 @@ protected:
     TempDir resources, writable;
     std::shared_ptr<bridge::InProcessHost> host = std::make_shared<bridge::InProcessHost>();
     std::vector<HostCall> calls;
+};
+
+// The death tests run in a child process, each from a fixture of its own.
+class RecordManagerDeathTest : public RecordManager {
+protected:
+    bool failedCopyIsEmpty(const std::string& tempPath);
 };
 
 class RecordingListener : public FollowReadListener {
@@ -117,7 +126,7 @@ TEST_F(RecordManager, CopiesThePackagedSoundByteForByte) {
     EXPECT_EQ(writetempWavSound("word.wav"), tempPath);
     EXPECT_EQ(readFile(tempPath), sound);
     writetempWavSound("short.wav");
-    EXPECT_EQ(readFile(tempPath), "RIFF");  // truncated, not overwritten in place
+    EXPECT_EQ(readFile(tempPath), "RIFF");  // nothing left of the longer copy
 
     // A missing source gives an empty copy; the package lookup names it in the log.
     EXPECT_EQ(writetempWavSound("absent.wav"), tempPath);
@@ -133,6 +142,25 @@ TEST_F(RecordManager, CopyThatCannotBeCreatedLeavesNoFile) {
     std::filesystem::remove_all(writable.file("sub"));  // the writable folder has gone
     EXPECT_EQ(writetempWavSound("word.wav"), writable.file("sub/tempwavfile.wav"));
     EXPECT_FALSE(std::filesystem::exists(writable.file("sub")));
+}
+
+// Copies a 70000-byte sound over a longer copy while no file may grow past 30000 bytes: true when
+// the copy is left empty, not as the start of the sound, and the failure is logged once.
+bool RecordManagerDeathTest::failedCopyIsEmpty(const std::string& tempPath) {
+    writeFile(tempPath, std::string(90000, 'x'));
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{30000, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    writetempWavSound("word.wav");
+    std::vector<std::string> lines = log.lines();
+    return readFile(tempPath).empty() && lines.size() == 1 &&
+           lines[0] == "cannot copy word.wav to " + tempPath + ": File too large";
+}
+
+TEST_F(RecordManagerDeathTest, CopyThatFailsMidwayIsLeftEmpty) {
+    writeFile(resources.file("word.wav"), std::string("RIFF") + std::string(69996, '\x02'));
+    const std::string tempPath = writable.file("tempwavfile.wav");
+    EXPECT_EXIT(std::_Exit(failedCopyIsEmpty(tempPath) ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST(FollowReadEntryPoints, ReachTheLiveFollowReadLayerOnly) {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -282,5 +288,178 @@ TEST_F(VoiceChange, FailedChangeIsLoggedAndTheOutputStillPlayed) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "!!!!!!change vois error: " + c.message + "\n");
         EXPECT_EQ(played, std::vector<std::string>{outputPath()});
+    }
+}
+
+namespace {
+
+// Where two byte strings first differ, or npos when they are the same.
+std::size_t firstDifference(const std::string& a, const std::string& b) {
+    auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return inA == a.end() && inB == b.end() ? std::string::npos : std::size_t(inA - a.begin());
+}
+
+}  // namespace
+
+// The fixtures hold the change of the glide sounds as it has always been written (with Debian's
+// SoundTouch build; another build computes other samples and needs fixtures of its own). A word longer
+// than the writer's buffer comes first, then a short one over it: the short one's file is the same
+// as if it were written afresh, with nothing of the longer sound after it.
+TEST_F(VoiceChange, OutputIsTheKnownChangeByteForByteWithNothingLeftOfTheLastWord) {
+    struct Case {
+        const char* fixture;
+        bool lion;
+        unsigned rate, channels;
+        std::size_t frames;
+    };
+    const Case cases[] = {
+        {"glide-44100-stereo-cat.wav", false, 44100, 2, 16900},
+        {"glide-22050-mono-lion.wav", true, 22050, 1, 4410},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string source = wav16(c.channels, c.rate, glide(c.channels, c.frames));
+        writeFile(resources.file("glide.wav"), source);
+        SKRecordManagerAndroid::shareRecordManager(c.lion)->mackChangeSound("glide.wav");
+
+        const std::string expected =
+            readFile(std::string(MERRIVALE_SOURCE_DIR "/tests/fixtures/voice/") + c.fixture);
+        ASSERT_GT(expected.size(), 44u);
+        const std::string output = readFile(outputPath());
+        EXPECT_EQ(output.size(), expected.size());
+        EXPECT_EQ(firstDifference(output, expected), std::string::npos);
+        EXPECT_EQ(readFile(writable.file("tempwavfile.wav")), source);
+    }
+}
+
+// A change that fails after a good one never leaves the good one's word in the output for the host
+// to play again: the output is gone, or a sound of no samples.
+TEST_F(VoiceChange, FailedChangeLeavesNothingOfThePreviousWord) {
+    struct Case {
+        const char* name;
+        std::string source;  // empty: not in the package
+        bool outputRemains;
+    };
+    const std::string emptySound = riff(fmtChunk(1, 22050, 16) + chunk("data", ""));
+    const std::vector<Case> cases = {
+        {"missing source", "", false},
+        {"not a WAV file", "ID3\x03 this is an mp3", false},
+        {"24-bit source", riff(fmtChunk(1, 22050, 24) + chunk("data", std::string(300, '\x10'))), true},
+        {"16 channels", riff(fmtChunk(16, 22050, 16) + chunk("data", std::string(640, '\x10'))), true},
+    };
+    writeFile(resources.file("word.wav"), wav16(1, 22050, sines(22050, {440.0}, 22050)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SKRecordManagerAndroid* manager = SKRecordManagerAndroid::shareRecordManager(false);
+        manager->mackChangeSound("word.wav");
+        ASSERT_GT(readFile(outputPath()).size(), 40000u);
+
+        std::string name = c.source.empty() ? "absent.wav" : "bad.wav";
+        if (!c.source.empty()) writeFile(resources.file(name), c.source);
+        manager->mackChangeSound(name);
+        ASSERT_EQ(std::filesystem::exists(outputPath()), c.outputRemains);
+        if (c.outputRemains) {
+            std::string output = readFile(outputPath());
+            EXPECT_EQ(output.size(), 44u);
+            EXPECT_EQ(u32At(output, 4), 36u);
+            EXPECT_EQ(u32At(output, 40), 0u);
+        }
+    }
+}
+
+namespace {
+
+// Runs `scenario` in a child process whose `folder` is a fresh tmpfs of `size` in a mount namespace
+// of its own, and returns the text the scenario gives back; nothing when this machine does not let
+// the test mount one.
+std::optional<std::string> onSmallDisk(const std::string& folder, const std::string& size,
+                                       const std::function<std::string()>& scenario) {
+    constexpr int kCannotMount = 77;
+    int report[2];
+    if (pipe(report) != 0) return std::nullopt;
+    pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
+            std::_Exit(kCannotMount);
+        }
+        std::string text = scenario();
+        bool sent = write(report[1], text.data(), text.size()) == ssize_t(text.size());
+        std::_Exit(sent ? 0 : 1);
+    }
+    close(report[1]);
+    std::string text;
+    char block[4096];
+    for (ssize_t got; (got = read(report[0], block, sizeof block)) > 0;) text.append(block, std::size_t(got));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotMount) return std::nullopt;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+    return text;
+}
+
+}  // namespace
+
+// A full disk during the change: it is logged as before, the host is still asked to play, and what
+// it is given is never part of a sound, neither a half copy changed into half a word nor half an
+// output under a header that claims it whole.
+TEST_F(VoiceChange, FullDiskLeavesNoPartialSound) {
+    struct Case {
+        const char* name;
+        std::string disk;
+        unsigned rate, channels;
+        std::size_t frames;
+        std::vector<std::string> lines;
+        std::string outcome;
+    };
+    const std::string open = "<<<<<<<<<<<<<<<Open input & output files";
+    const std::string setUp = "<<<<<<<<<<<<<<<<Setup the object for processing the sound simplerate:";
+    const std::string writeError = "Error while writing to a wav file.";
+    const std::vector<Case> cases = {
+        {"the copy does not fit",
+         "32k",
+         22050,
+         1,
+         22050,
+         {"cannot copy glide.wav to " + writable.file("tempwavfile.wav") + ": No space left on device", open,
+          "!!!!!!change vois error: Input file is corrupt or not a WAV file\n"},
+         "copy 0 bytes, no output"},
+        {"the output's last samples do not fit",
+         "64k",
+         22050,
+         1,
+         22050,
+         {open, setUp + "22050 \t channels:1", writeError},
+         "copy 44144 bytes, output a sound of no samples"},
+        {"the output's first 64 KiB do not fit",
+         "100k",
+         44100,
+         2,
+         16900,
+         {open, setUp + "44100 \t channels:2", "!!!!!!change vois error: " + writeError + "\n"},
+         "copy 67644 bytes, output a sound of no samples"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(resources.file("glide.wav"), wav16(c.channels, c.rate, glide(c.channels, c.frames)));
+        std::optional<std::string> outcome = onSmallDisk(writable.path(), c.disk, [&] {
+            LogCapture changeLog;
+            SKRecordManagerAndroid::shareRecordManager(false)->mackChangeSound("glide.wav");
+            std::string text;
+            for (const std::string& line : changeLog.lines()) text += line + "|";
+            text += played == std::vector<std::string>{outputPath()} ? " played; " : " not played; ";
+            text += "copy " + std::to_string(readFile(writable.file("tempwavfile.wav")).size()) + " bytes, ";
+            if (!std::filesystem::exists(outputPath())) return text + "no output";
+            std::string output = readFile(outputPath());
+            bool empty = output == riff(fmtChunk(c.channels, c.rate, 16) + chunk("data", ""));
+            return text + (empty ? "output a sound of no samples"
+                                 : "output " + std::to_string(output.size()) + " bytes");
+        });
+        if (!outcome) GTEST_SKIP() << "no tmpfs can be mounted here";
+        std::string expected;
+        for (const std::string& line : c.lines) expected += line + "|";
+        EXPECT_EQ(*outcome, expected + " played; " + c.outcome);
     }
 }

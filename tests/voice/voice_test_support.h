@@ -70,6 +70,22 @@ inline std::vector<std::int16_t> sines(unsigned rate, const std::vector<double>&
     return values;
 }
 
+// A sound made with integer arithmetic only, so that its values are the same on every machine: in
+// each channel a triangle wave whose period glides from about 100 samples down to about 40.
+inline std::vector<std::int16_t> glide(unsigned channels, std::size_t frames) {
+    std::vector<std::int16_t> values;
+    values.reserve(frames * channels);
+    for (std::size_t i = 0; i < frames; ++i) {
+        for (unsigned c = 0; c < channels; ++c) {
+            auto period = std::int64_t(100 + 7 * c) - std::int64_t(60 * i / frames);
+            std::int64_t phase = std::int64_t(i) % period;
+            std::int64_t rise = phase < period / 2 ? phase : period - phase;
+            values.push_back(std::int16_t(rise * 48000 / period - 12000));
+        }
+    }
+    return values;
+}
+
 inline void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));

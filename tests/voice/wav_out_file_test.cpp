@@ -171,6 +171,17 @@ TEST(WavOutFile, FailureMessages) {
     EXPECT_EQ(thrownBy([&] { WavOutFile out("/dev/full", 8000, 16, 1); }), kWriteError);
 }
 
+// A device has no length to cut: writing to it completes without a failure.
+TEST(WavOutFile, WritesToADevice) {
+    LogCapture log;
+    const std::vector<std::int16_t> values(40000, 3);
+    {
+        WavOutFile out("/dev/null", 8000, 16, 1);
+        out.write(values.data(), int(values.size()));
+    }
+    EXPECT_TRUE(log.lines().empty());
+}
+
 // Writes 2000 bytes, held in the stream's buffer, to a file that may not grow past 1000 bytes, so
 // the header completed at destruction fails. True when exactly the write error was logged.
 bool finishUnderFileSizeLimit(const std::string& path) {
@@ -191,4 +202,68 @@ TEST(WavOutFileDeathTest, FailedFinalHeaderIsLoggedNotThrown) {
     TempDir dir;
     const std::string path = dir.file("limited.wav");
     EXPECT_EXIT(std::_Exit(finishUnderFileSizeLimit(path) ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
+// A file is rewritten in place: whatever was there before, longer or shorter, on either side of
+// the writer's 64 KiB buffer, the new file holds exactly the new sound.
+TEST(WavOutFile, RewritingAFileLeavesNothingOfTheOldOne) {
+    TempDir dir;
+    const std::string path = dir.file("again.wav");
+    for (std::size_t count : {70000u, 10u, 40000u, 0u, 33000u, 100000u}) {
+        SCOPED_TRACE(count);
+        std::vector<std::int16_t> values(count);
+        for (std::size_t i = 0; i < count; ++i) values[i] = std::int16_t(i * 7 + count);
+        {
+            WavOutFile out(path, 22050, 16, 1);
+            for (std::size_t first = 0; first < count; first += 2048)
+                out.write(values.data() + first, int(std::min<std::size_t>(2048, count - first)));
+        }
+        EXPECT_TRUE(readFile(path) == header(std::uint32_t(2 * count), 22050, 16, 1) + pcm16(values));
+    }
+}
+
+namespace {
+
+// Under a file size limit, over a longer file left from before: writes `values` sample values,
+// 2048 at a time, and destroys the writer. The file must be a sound of no samples afterwards (or,
+// when not even its header fitted, empty), and `thrown` and `logged` what the writer reported.
+bool failsToEmptySound(const std::string& path, rlim_t limit, std::size_t values, const std::string& thrown,
+                       const std::vector<std::string>& logged) {
+    writeFile(path, std::string(150000, 'x'));
+    LogCapture log;
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit fileSize{limit, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &fileSize);
+    std::vector<std::int16_t> samples(values, 5);
+    std::string message = thrownBy([&] {
+        WavOutFile out(path, 8000, 16, 1);
+        for (std::size_t first = 0; first < values; first += 2048)
+            out.write(samples.data() + first, int(std::min<std::size_t>(2048, values - first)));
+    });
+    std::string expected = limit < 44 ? "" : header(0, 8000, 16, 1);
+    return message == thrown && log.lines() == logged && readFile(path) == expected;
+}
+
+}  // namespace
+
+TEST(WavOutFileDeathTest, FailedWriteLeavesASoundOfNoSamples) {
+    struct Case {
+        const char* name;
+        rlim_t limit;
+        std::size_t values;
+        std::string thrown;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"provisional header", 20, 100, kWriteError, {}},
+        {"a full buffer, while writing", 60000, 50000, kWriteError, {}},
+        {"the last samples, at destruction", 30000, 20000, "(nothing thrown)", {kWriteError}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("limited.wav");
+        EXPECT_EXIT(std::_Exit(failsToEmptySound(path, c.limit, c.values, c.thrown, c.logged) ? 0 : 1),
+                    testing::ExitedWithCode(0), "");
+    }
 }
