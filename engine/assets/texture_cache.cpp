@@ -196,7 +196,10 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
     std::string path = FileUtils::shared().fullPathForFilename(file);
     Texture* cached = impl_->ask(path);
     auto latest = impl_->requestFor.find(path);
-    if (cached && (latest == impl_->requestFor.end() || !cached->decodePending())) {
+    // A texture whose decode is not yet settled waits for the settling, even when its worker has
+    // finished: whether it has is a matter of thread timing, and a headless run must call back on
+    // the same frame every time.
+    if (cached && latest == impl_->requestFor.end()) {
         if (callback) callback(cached);
         return;
     }

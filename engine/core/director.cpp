@@ -4,6 +4,7 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/base/log.h"
 #include "engine/base/ref.h"
+#include "engine/base/task_queue.h"
 #include "engine/core/scheduler.h"
 #include "engine/scene/scene.h"
 
@@ -169,6 +170,7 @@ void Director::drawFrame(double dt) {
     }
     if (dt < 0) dt = impl_->interval;
     deliverHeldLogLines();
+    completionQueue().mark();
     impl_->events.drain();
     if (!impl_->paused) {
         double step = impl_->resumedThisFrame ? 0.0 : dt;

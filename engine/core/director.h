@@ -34,7 +34,8 @@ public:
 
 // Runs one scene at a time and the frame loop:
 //   1. host events (touches, the back key, host callbacks) queued since the last frame;
-//   2. the scheduler (actions, timers, worker completions), skipped while paused;
+//   2. the scheduler (actions, timers, the worker completions that came before the frame began),
+//      skipped while paused;
 //   3. with an upload budget, the renderer's uploads of decoded textures;
 //   4. a pending scene switch;
 //   5. drawing;

@@ -211,6 +211,31 @@ TEST_F(TextureCacheTest, AsyncRequestForACachedTextureCallsBackOnceItsPixelsAreD
     EXPECT_EQ(calls, std::vector<std::string>{"cached, decoded"}) << "called back inside the call";
 }
 
+// Whether the pool's worker has finished when the request comes is thread timing; the callback
+// comes at the same point either way: when the completions are next drained.
+TEST_F(TextureCacheTest,
+       AsyncRequestForATextureNotYetSettledCallsBackAtTheNextDrainWhetherOrNotItsDecodeIsDone) {
+    writePng("s81bg.png", 8, 8);
+    TextureCache& cache = TextureCache::shared();
+    for (bool decodeDone : {false, true}) {
+        SCOPED_TRACE(decodeDone ? "decode finished, not settled" : "decode still held");
+        cache.reset();
+        cache.holdDecodes(!decodeDone);
+        ASSERT_NE(cache.addImage("s81bg.png"), nullptr);
+        if (decodeDone) cache.waitForPendingLoads();  // finished and posted, not yet drained
+        int calls = 0;
+        cache.addImageAsync("s81bg.png", [&calls](Texture* texture) {
+            EXPECT_NE(texture, nullptr);
+            ++calls;
+        });
+        EXPECT_EQ(calls, 0) << "not inside the call";
+        cache.holdDecodes(false);
+        cache.waitForPendingLoads();
+        completionQueue().drain();
+        EXPECT_EQ(calls, 1);
+    }
+}
+
 TEST_F(TextureCacheTest, AnImageAskedForWhileItsAsyncLoadIsUnderWayTakesThatDecode) {
     writePng("a.png", 6, 3);
     TextureCache& cache = TextureCache::shared();

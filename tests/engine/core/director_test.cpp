@@ -9,6 +9,7 @@
 #include "engine/actions/action_manager.h"
 #include "engine/actions/actions.h"
 #include "engine/base/log.h"
+#include "engine/base/task_queue.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/transition.h"
 #include "engine/scene/layer.h"
@@ -255,6 +256,36 @@ TEST_F(DirectorTest, HostEventsRunAtTheStartOfTheNextFrameEvenWhilePaused) {
 // A line another thread logs reaches the listeners at the start of the next frame, after the
 // drawing thread's own lines of this frame and in the order that thread logged, however the
 // threads ran: the event log of a run is the same every time.
+// A worker that finishes while a frame runs, before the frame's drain of completions, and one
+// that finishes after it land on the same frame: the next one. Which of the two happens is thread
+// timing, and headless runs must give one event log.
+TEST_F(DirectorTest, ACompletionPostedDuringAFrameLandsOnTheNextFrameWhateverPartOfTheFrameItCameIn) {
+    Scene* scene = sceneWith("a");
+    Director::shared().runWithScene(scene);
+    Director::shared().drawFrame();
+    std::vector<std::string> landed;
+    std::uint64_t frame = 0;
+    completionQueue().post([&] { landed.push_back("before the frame, in frame " + std::to_string(frame)); });
+    // A step of the frame's timers: it runs before the frame's drain, as a worker finishing early
+    // would post.
+    scene->schedule(
+        "post",
+        [&](float) {
+            std::thread worker([&] {
+                completionQueue().post(
+                    [&] { landed.push_back("during the frame, in frame " + std::to_string(frame)); });
+            });
+            worker.join();
+        },
+        0, 0, 0);
+    frame = 1;
+    Director::shared().drawFrame();
+    frame = 2;
+    Director::shared().drawFrame();
+    EXPECT_EQ(landed,
+              (std::vector<std::string>{"before the frame, in frame 1", "during the frame, in frame 2"}));
+}
+
 TEST_F(DirectorTest, LinesOfOtherThreadsReachTheListenersAtTheNextFrameInOrder) {
     Director::shared().runWithScene(sceneWith("a"));
     Director::shared().drawFrame();
