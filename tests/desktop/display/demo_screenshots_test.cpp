@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 
 #include "desktop/desktop_run.h"
@@ -27,7 +28,7 @@ std::vector<desktop::ScriptCommand> demoCommands() {
     return commands;
 }
 
-// One run of the program's demo for the whole suite, in a folder of its own.
+// One run of the program's demo for the whole suite, in a folder of its own, removed at exit.
 struct DemoRun {
     bool rendered = false;  // this machine gives an OpenGL ES context
     int exitCode = -1;
@@ -38,8 +39,8 @@ struct DemoRun {
 };
 
 const DemoRun& demoRun() {
-    static DemoRun* run = [] {
-        auto* r = new DemoRun;
+    static const std::unique_ptr<DemoRun> run = [] {
+        auto r = std::make_unique<DemoRun>();
         engine::setLogToStderr(false);
         r->rendered = desktop::OffscreenCapture::create({16, 16}) != nullptr;
         std::ostringstream out, err;

@@ -40,6 +40,7 @@ protected:
     }
     // Resources from a fresh folder that holds `fontBytes` (if any) as the default font file.
     void useScratchResources(const std::string* fontBytes) {
+        if (!scratch.empty()) fs::remove_all(scratch);
         std::string pattern = (fs::temp_directory_path() / "merrivale-fonts-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         scratch = pattern;
