@@ -86,11 +86,14 @@ HeadlessStage::~HeadlessStage() {
     }
 }
 
+void HeadlessStage::waitForWorkers() {
+    TextureCache::shared().waitForPendingLoads();
+    HttpClient::shared().waitForTransfers();
+}
+
 void HeadlessStage::frames(int count) {
     for (int i = 0; i < count; ++i) {
-        // Loads and transfers land on the next frame, every run alike.
-        TextureCache::shared().waitForPendingLoads();
-        HttpClient::shared().waitForTransfers();
+        waitForWorkers();
         Director::shared().drawFrame();
     }
 }

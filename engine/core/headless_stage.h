@@ -45,6 +45,9 @@ public:
     void frames(int count);
     // Advances time, rounded up to whole frames.
     void wait(double seconds);
+    // Waits for the texture loads and HTTP transfers asked for so far, so that they land on the next
+    // frame in every run alike; each of these frames does so first.
+    static void waitForWorkers();
 
     // Touches in design points, converted to screen pixels and fed through the real input path.
     void down(Point p, int id = 1);

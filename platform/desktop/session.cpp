@@ -13,6 +13,7 @@
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/core/director.h"
+#include "engine/core/headless_stage.h"
 #include "engine/net/http_client.h"
 #include "engine/render/draw_list_builder.h"
 #include "engine/render/font_library.h"
@@ -123,10 +124,7 @@ void Session::launch() {
 
 void Session::frame() {
     engine::Director& director = engine::Director::shared();
-    if (options_.deterministicLoads) {
-        engine::TextureCache::shared().waitForPendingLoads();
-        engine::HttpClient::shared().waitForTransfers();
-    }
+    if (options_.deterministicLoads) engine::HeadlessStage::waitForWorkers();
     director.drawFrame();
     if (statsDue_) {
         statsDue_ = false;
