@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "desktop_run.h"
 #include "platform/desktop/demo_script.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -113,9 +112,8 @@ TEST_F(DesktopProgram, TheDemoPlaysThroughEveryExpectationIntoTheFolderItNames) 
 // With a display the demo plays in the window; --headless, a script or a display that gives no
 // window play it headless instead.
 TEST_F(DesktopProgram, TheDemoGoesToTheWindowWhenTheDisplayGivesOne) {
-    const char* had = std::getenv("DISPLAY");
-    const std::string previous = had ? had : "";
-    setenv("DISPLAY", ":1234", 1);
+    // Names a display; runWindow, given here, opens nothing on it.
+    const testsupport::ScopedEnv display("DISPLAY", ":1234");
     int windows = 0;
     int answer = 0;
     desktop::DisplayBackends backends;
@@ -140,19 +138,13 @@ TEST_F(DesktopProgram, TheDemoGoesToTheWindowWhenTheDisplayGivesOne) {
     EXPECT_EQ(windows, 2);
     EXPECT_NE(err.str().find("no window opens"), std::string::npos);
     EXPECT_NE(out.str().find("playing the built-in demo headless"), std::string::npos);
-
-    if (had)
-        setenv("DISPLAY", previous.c_str(), 1);
-    else
-        unsetenv("DISPLAY");
 }
 
 // --record plays in the window on game time and writes the script where it is told; without a
 // window it plays nothing headless.
 TEST_F(DesktopProgram, ARecordingPlaysInTheWindowOnGameTime) {
-    const char* had = std::getenv("DISPLAY");
-    const std::string previous = had ? had : "";
-    setenv("DISPLAY", ":1234", 1);
+    // Names a display; runWindow, given here, opens nothing on it.
+    const testsupport::ScopedEnv display("DISPLAY", ":1234");
     int answer = 0;
     desktop::DisplayBackends backends;
     backends.runWindow = [&](desktop::Session& session, const desktop::WindowOptions& options) {
@@ -188,11 +180,6 @@ TEST_F(DesktopProgram, ARecordingPlaysInTheWindowOnGameTime) {
     EXPECT_EQ(run({"--record", script}), desktop::kExitNoWindow);
     EXPECT_NE(err.str().find("no window opens"), std::string::npos);
     EXPECT_EQ(out.str().find("headless"), std::string::npos) << "nothing is played in the window's place";
-
-    if (had)
-        setenv("DISPLAY", previous.c_str(), 1);
-    else
-        unsetenv("DISPLAY");
 }
 
 }  // namespace

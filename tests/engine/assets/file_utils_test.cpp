@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "asset_test_fixture.h"
+#include "support/scoped_env.h"
 
 namespace engine {
 namespace {
@@ -64,19 +63,7 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithASeparator) {
     EXPECT_TRUE(fs::is_directory(files.writablePath()));
 }
 
-// Restores an environment variable when the test ends.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::ScopedEnv;
 
 TEST_F(FileUtilsTest, DefaultWritablePathIsThePerUserDataFolder) {
     FileUtils& files = FileUtils::shared();
