@@ -115,6 +115,7 @@ Scene* SCFlashCard::scene() {
 // language toggle on English, and the balloon card.
 SCFlashCard::SCFlashCard() {
     preload();
+    cardList_ = readPlistFile(kCardListFile);
     batchNode_ = PersonalApi::addBatchNode("PGFlashCard", this, 0);
     addBackground("Flashcard_Bj.jpg");
     PersonalApi::unitBackButton(this, MenuItem::bind(this, &SCFlashCard::backMainSence));
@@ -193,7 +194,6 @@ void SCFlashCard::showWordCard() {
     graySlots_.clear();
 
     setAllBtn();
-    cardList_ = readPlistFile(kCardListFile);
     currentCard_ = cardList_["info"].at(static_cast<std::size_t>(pageIndex_));
 
     batchNode_->addChild(sheetSprite(currentCard_["wordImg"].text(), kPictureAt), 46,
