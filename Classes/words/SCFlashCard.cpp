@@ -335,8 +335,6 @@ void SCFlashCard::jumpNxtPage() {
 }
 
 void SCFlashCard::turnPage(int step) {
-    for (int tag = kSlotBase - 1; tag < kSlotBase - 1 + 20; ++tag) batchNode_->removeChildByTag(tag);
-    for (int tag = kLetterBase - 1; tag < kLetterBase - 1 + 20; ++tag) batchNode_->removeChildByTag(tag);
     runAction(
         Sequence::create(DelayTime::create(2.0f), CallFunc::create(this, &SCFlashCard::preAndNexBtnFlash)));
     pageIndex_ += step;
