@@ -298,15 +298,12 @@ bool SCStore::touchBegan(Touch* touch) {
     Point p = convertToNodeSpace(touch->location());
     Node* machine = popcornMachine();
     if (machine && machine->boundingBox().containsPoint(p)) {
-        orderButtons_[kPopcorn - 1]->setVisible(false);
         reseedFromClock();
         startOrder(kPopcorn, "s85pointpop.wav");
         return true;
     }
     for (int k = 1; k <= 3; ++k) {
-        Node* button = orderButtons_[k - 1].get();
-        if (!button->boundingBox().containsPoint(p)) continue;
-        button->setVisible(false);
+        if (!orderButtons_[k - 1]->boundingBox().containsPoint(p)) continue;
         startOrder(k, "s85ponitice.mp3");
         return true;
     }
@@ -316,6 +313,7 @@ bool SCStore::touchBegan(Touch* touch) {
 // The touched button stays pressed, every button stops pulsing for good, and the cone or the box
 // slides in under the machine.
 void SCStore::startOrder(int machine, const char* touchSound) {
+    orderButtons_[machine - 1]->setVisible(false);
     AudioPlayer::shared().playEffect(touchSound);
     selectedMachine_ = machine;
     for (auto& button : orderButtons_) button->stopAllActions();
