@@ -115,6 +115,7 @@ Scene* SCFlashCard::scene() {
 // language toggle on English, and the balloon card.
 SCFlashCard::SCFlashCard() {
     preload();
+    cardList_ = readPlistFile(kCardListFile);
     batchNode_ = PersonalApi::addBatchNode("PGFlashCard", this, 0);
     addBackground("Flashcard_Bj.jpg");
     PersonalApi::unitBackButton(this, MenuItem::bind(this, &SCFlashCard::backMainSence));
@@ -193,7 +194,6 @@ void SCFlashCard::showWordCard() {
     graySlots_.clear();
 
     setAllBtn();
-    cardList_ = readPlistFile(kCardListFile);
     currentCard_ = cardList_["info"].at(static_cast<std::size_t>(pageIndex_));
 
     batchNode_->addChild(sheetSprite(currentCard_["wordImg"].text(), kPictureAt), 46,
@@ -335,8 +335,6 @@ void SCFlashCard::jumpNxtPage() {
 }
 
 void SCFlashCard::turnPage(int step) {
-    for (int tag = kSlotBase - 1; tag < kSlotBase - 1 + 20; ++tag) batchNode_->removeChildByTag(tag);
-    for (int tag = kLetterBase - 1; tag < kLetterBase - 1 + 20; ++tag) batchNode_->removeChildByTag(tag);
     runAction(
         Sequence::create(DelayTime::create(2.0f), CallFunc::create(this, &SCFlashCard::preAndNexBtnFlash)));
     pageIndex_ += step;

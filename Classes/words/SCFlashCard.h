@@ -28,7 +28,7 @@ public:
     void touchEnded(engine::Touch* touch) override;
     void keyBackClicked() override { backMainSence(nullptr); }
 
-    // The card of pageIndex in the current language, built afresh from the card list.
+    // The card of pageIndex in the current language, built afresh from the card list read with the scene.
     void showWordCard();
     // The previous and next buttons for pageIndex.
     void setAllBtn();

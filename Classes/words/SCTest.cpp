@@ -189,14 +189,14 @@ void SCTest::setInterface() {
 }
 
 void SCTest::selectLevelGifts() {
-    scratch_.clear();
-    for (int word = 0; word < kWordCount; ++word) scratch_.push_back(std::to_string(word));
-    wordOrder_ = PersonalApi::randomArrayIndex(scratch_);
+    std::vector<int> words;
+    for (int word = 0; word < kWordCount; ++word) words.push_back(word);
+    wordOrder_ = PersonalApi::randomArrayIndex(words);
 }
 
 void SCTest::selectLevelGiftsTwo() {
-    scratch_.assign(wordOrder_.begin(), wordOrder_.begin() + kQuestionsPerPhase);
-    wordOrder_ = PersonalApi::randomArrayIndex(scratch_);
+    std::vector<int> firstSix(wordOrder_.begin(), wordOrder_.begin() + kQuestionsPerPhase);
+    wordOrder_ = PersonalApi::randomArrayIndex(firstSix);
 }
 
 void SCTest::removeWordCard() {
@@ -231,7 +231,7 @@ void SCTest::showBrand() {
         plate->setScale(kBoardScales[lrand48() % 3]);
         plate->runAction(drop(board));
 
-        int word = std::atoi(giftWords_[static_cast<std::size_t>(gift)].c_str());
+        int word = giftWords_[static_cast<std::size_t>(gift)];
         Sprite* shown = addFrameSprite(formatted("s89pic%d.png", word + 1),
                                        {picture.x, picture.y + kDropHeight}, 4, giftTag(kPictureTag, gift));
         shown->runAction(Sequence::create(drop(picture), DelayTime::create(1.5f),
@@ -244,24 +244,23 @@ void SCTest::showBrand() {
 // The gifts of a question: `count` different words of the first ten, the word asked among them
 // exactly once.
 void SCTest::selectNowGifts(int count) {
-    currentWord_ = std::atoi(wordOrder_[static_cast<std::size_t>(questionInPhase_)].c_str());
-    scratch_.clear();
-    for (int word = 0; word < kWrongWordCount; ++word) scratch_.push_back(std::to_string(word));
+    currentWord_ = wordOrder_[static_cast<std::size_t>(questionInPhase_)];
+    std::vector<int> offered;
+    for (int word = 0; word < kWrongWordCount; ++word) offered.push_back(word);
     giftWords_.clear();
     for (int gift = 0; gift < count; ++gift) {
-        std::size_t r = static_cast<std::size_t>(lrand48() % static_cast<long>(scratch_.size()));
-        giftWords_.push_back(scratch_[r]);
-        scratch_.erase(scratch_.begin() + static_cast<std::ptrdiff_t>(r));
+        std::size_t r = static_cast<std::size_t>(lrand48() % static_cast<long>(offered.size()));
+        giftWords_.push_back(offered[r]);
+        offered.erase(offered.begin() + static_cast<std::ptrdiff_t>(r));
     }
-    const std::string asked = std::to_string(currentWord_);
     for (int gift = 0; gift < count; ++gift) {
-        if (giftWords_[static_cast<std::size_t>(gift)] == asked) {
+        if (giftWords_[static_cast<std::size_t>(gift)] == currentWord_) {
             rightTag_ = giftTag(kPictureTag, gift);
             return;
         }
     }
     int a = static_cast<int>(lrand48() % count);
-    giftWords_[static_cast<std::size_t>(a)] = asked;
+    giftWords_[static_cast<std::size_t>(a)] = currentWord_;
     rightTag_ = giftTag(kPictureTag, a);
 }
 

@@ -73,14 +73,14 @@ public:
     int giftsTouchable() const { return giftsTouchable_; }
     int score() const { return score_; }
     int tries() const { return tries_; }
-    const std::vector<std::string>& wordOrder() const { return wordOrder_; }
+    const std::vector<int>& wordOrder() const { return wordOrder_; }
     int bgVariant() const { return bgVariant_; }
     int phase() const { return phase_; }
     int questionInPhase() const { return questionInPhase_; }
     float lionHold() const { return lionHold_; }
     int currentWord() const { return currentWord_; }
     int rightTag() const { return rightTag_; }
-    const std::vector<std::string>& giftWords() const { return giftWords_; }
+    const std::vector<int>& giftWords() const { return giftWords_; }
     int lionStyle() const { return lionStyle_; }
     int askedWord() const { return askedWord_; }
 
@@ -99,15 +99,14 @@ private:
     int giftsTouchable_ = 0;
     int score_ = 0;
     int tries_ = 0;
-    std::vector<std::string> wordOrder_;
-    std::vector<std::string> scratch_;
+    std::vector<int> wordOrder_;
     int bgVariant_ = 1;
     int phase_ = 1;
     int questionInPhase_ = 0;
     float lionHold_ = 0;
     int currentWord_ = 0;
     int rightTag_ = 0;
-    std::vector<std::string> giftWords_;
+    std::vector<int> giftWords_;
     int lionStyle_ = kWaiting;
     int askedWord_ = 100;
     int rewardCount_ = 0;

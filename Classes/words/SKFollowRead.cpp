@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 #include "engine/actions/actions.h"
 #include "engine/assets/sprite_frame_cache.h"
@@ -147,7 +146,6 @@ SKFollowRead::SKFollowRead(bool lion) : isLion_(lion) {
     wordIndex_ = 1;
     tapCount_ = 0;
     initAnimation();
-    wordSounds_.assign(std::begin(kWordSounds), std::end(kWordSounds));
 
     cycleState_ = kIntroduction;
     runAnimal("speak_action");
@@ -184,7 +182,6 @@ void SKFollowRead::onEnter() {
 void SKFollowRead::onExit() {
     if (followReadListener() == this) setFollowReadListener(nullptr);
     animalActions_.clear();
-    wordSounds_.clear();
     Director::shared().touchDispatcher().removeDelegate(this);
     Layer::onExit();
 }
@@ -286,7 +283,7 @@ void SKFollowRead::listenAndRead() {
     listenBusy_ = true;
     if (SKRecordManagerAndroid* manager = recordManager()) {
         manager->foceExit();
-        manager->mackChangeSound(wordSounds_.at(static_cast<std::size_t>(wordIndex_ - 1)));
+        manager->mackChangeSound(kWordSounds[wordIndex_ - 1]);
     }
     runAnimal("speak_action");
     cycleState_ = kWordPlaying;

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/actions/action.h"
 #include "engine/scene/layer.h"
@@ -86,5 +85,4 @@ private:
     int wordIndex_ = 1;
     int tapCount_ = 0;
     int cycleState_ = kIntroduction;
-    std::vector<std::string> wordSounds_;
 };

@@ -59,7 +59,7 @@ SKPractice* SKPractice::create() {
 
 // The quiz board: the lion beside the empty slot, the tray of cards on the left; the first word is
 // said at once, while the loader is still on screen.
-SKPractice::SKPractice() : wordSounds_(std::begin(kWordSounds), std::end(kWordSounds)) {
+SKPractice::SKPractice() {
     AudioPlayer::shared().preloadMusic(kMusic);
     sheet_ = PersonalApi::addBatchNode("Practice", this);
     PersonalApi::creatSpriteByPlist("SKPracticeSprite.plist", "Practice", sheet_);
@@ -90,7 +90,6 @@ void SKPractice::onEnter() {
 }
 
 void SKPractice::onExit() {
-    wordSounds_.clear();
     questionQueue_.clear();
     AudioPlayer::shared().stopMusic();
     Director::shared().touchDispatcher().removeDelegate(this);
@@ -146,8 +145,7 @@ void SKPractice::setShown(int tag, bool shown) {
 }
 
 void SKPractice::playWord(int word) {
-    if (word >= 1 && static_cast<std::size_t>(word) <= wordSounds_.size())
-        AudioPlayer::shared().playEffect(wordSounds_[static_cast<std::size_t>(word - 1)]);
+    if (word >= 1 && word <= kWordCount) AudioPlayer::shared().playEffect(kWordSounds[word - 1]);
 }
 
 // A finger on the prompt hears the word again (at most once every 2 s); a finger on a card picks it up.

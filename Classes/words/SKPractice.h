@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -50,7 +49,6 @@ private:
     int answer_ = 0;
     engine::Point pickPosition_;
     engine::RefPtr<engine::Node> draggedCard_;
-    std::vector<std::string> wordSounds_;
     bool canSay_ = false;
     bool canPick_ = false;
 };

@@ -169,13 +169,6 @@ struct HttpClient::Impl {
         settled.notify_all();
     }
 
-    // With the lock held.
-    void enqueue(HttpRequest* request) {
-        queue.emplace_back(request);
-        if (!stopping && !thread.joinable()) thread = std::thread([this] { run(); });
-        wake.notify_one();
-    }
-
     void post(RefPtr<HttpResponse> response) {
         completionQueue().post([this, response] { deliver(*response); });
     }
@@ -211,13 +204,8 @@ HttpClient& HttpClient::shared() {
 }
 
 void HttpClient::send(HttpRequest* request) {
-    if (!request) {
-        log("HTTP client: asked to send no request");
-        return;
-    }
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    ++impl_->outstanding;
-    impl_->enqueue(request);
+    announceRequest();
+    sendAnnounced(request);
 }
 
 void HttpClient::announceRequest() {
@@ -236,7 +224,9 @@ void HttpClient::sendAnnounced(HttpRequest* request) {
         return;
     }
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    impl_->enqueue(request);
+    impl_->queue.emplace_back(request);
+    if (!impl_->stopping && !impl_->thread.joinable()) impl_->thread = std::thread([this] { impl_->run(); });
+    impl_->wake.notify_one();
 }
 
 void HttpClient::waitForTransfers() {

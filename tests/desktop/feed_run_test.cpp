@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,13 +13,6 @@ using desktoptest::inOrder;
 using desktoptest::ofType;
 
 constexpr const char* kFeedPath = "/api/app/resourcelist_ng.json?";
-
-std::string fixture(const char* name) {
-    std::ifstream in(std::string(MERRIVALE_SOURCE_DIR "/tests/fixtures/images/") + name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Start-up while the feed answers, the unit page through its loader with the banner a second
 // later, a tap on the banner's picture (where no biscuit lies below), then the follow-read biscuit
@@ -49,7 +40,9 @@ protected:
              R"({"code":0,"data":{"resourceList":[{"displayOrder":1,"original":")" +
                  server.url("/pictures/zoo.jpg") +
                  R"(","action":"https://store.example/zoo","title":"Zoo Words","subtitle":"com.maker.zoo"}]}})"});
-        server.route("/pictures/zoo.jpg", {200, fixture("feed-app-880x560.jpg")});
+        server.route(
+            "/pictures/zoo.jpg",
+            {200, voicetest::readFile(MERRIVALE_SOURCE_DIR "/tests/fixtures/images/feed-app-880x560.jpg")});
     }
     desktop::SessionOptions withFeed(bool offline) const {
         desktop::SessionOptions o = options();

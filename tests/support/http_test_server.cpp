@@ -53,9 +53,10 @@ std::string statusLine(int status) {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\n";
 }
 
-void respond(int connection, int status, const std::string& body) {
-    sendAll(connection, statusLine(status) + "Content-Length: " + std::to_string(body.size()) +
-                            "\r\nConnection: close\r\n\r\n" + body);
+// A head announcing `length` body bytes, then `sent` (all of them, or fewer for a cut answer).
+void respond(int connection, int status, std::size_t length, const std::string& sent) {
+    sendAll(connection, statusLine(status) + "Content-Length: " + std::to_string(length) +
+                            "\r\nConnection: close\r\n\r\n" + sent);
 }
 
 std::string hex(std::size_t n) {
@@ -190,12 +191,10 @@ void HttpTestServer::answer(int connection, const Reply& reply) {
     const std::string sent = reply.body.substr(0, reply.sentBytes);
     switch (reply.cut) {
         case Reply::Cut::none:
-            respond(connection, reply.status, reply.body);
+            respond(connection, reply.status, reply.body.size(), reply.body);
             break;
         case Reply::Cut::shortOfLength:
-            sendAll(connection, statusLine(reply.status) +
-                                    "Content-Length: " + std::to_string(reply.body.size()) +
-                                    "\r\nConnection: close\r\n\r\n" + sent);
+            respond(connection, reply.status, reply.body.size(), sent);
             break;
         case Reply::Cut::chunkedThenClosed:
             sendAll(connection, statusLine(reply.status) +

@@ -110,28 +110,26 @@ TEST(TestGameGifts, EveryQuestionOffersTheAskedWordOnceUnderTheRightTag) {
         ASSERT_NE(game, nullptr);
         EXPECT_GE(game->bgVariant(), 1);
         EXPECT_LE(game->bgVariant(), 3);
-        std::vector<std::string> order = game->wordOrder();
+        std::vector<int> order = game->wordOrder();
         std::sort(order.begin(), order.end());
-        EXPECT_EQ(order,
-                  (std::vector<std::string>{"0", "1", "10", "11", "2", "3", "4", "5", "6", "7", "8", "9"}));
+        EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
 
         for (int question = 0; question < 12; ++question) {
             for (int i = 0; i < 20 * 60 && game->giftsTouchable() == 0; ++i) stage.frames(1);
             ASSERT_EQ(game->giftsTouchable(), 1);
-            const std::vector<std::string>& words = game->giftWords();
+            const std::vector<int>& words = game->giftWords();
             counts.insert(words.size());
-            const std::string asked = std::to_string(game->currentWord());
+            const int asked = game->currentWord();
             ASSERT_EQ(std::count(words.begin(), words.end(), asked), 1);
-            EXPECT_EQ(std::set<std::string>(words.begin(), words.end()).size(), words.size());
+            EXPECT_EQ(std::set<int>(words.begin(), words.end()).size(), words.size());
             for (std::size_t k = 0; k < words.size(); ++k) {
                 const int tag = 23 + 10 * static_cast<int>(k);
                 if (words[k] == asked) {
                     EXPECT_EQ(game->rightTag(), tag);
                 } else {
-                    EXPECT_LT(std::stoi(words[k]), 10) << "a wrong gift of word " << words[k];
+                    EXPECT_LT(words[k], 10) << "a wrong gift of word " << words[k];
                 }
-                EXPECT_EQ(stage.pictureOf(game, tag),
-                          "s89pic" + std::to_string(std::stoi(words[k]) + 1) + ".png");
+                EXPECT_EQ(stage.pictureOf(game, tag), "s89pic" + std::to_string(words[k] + 1) + ".png");
                 EXPECT_NE(game->getChildByTag(tag - 1), nullptr) << "its board";
                 EXPECT_NE(game->getChildByTag(tag - 2), nullptr) << "its stick";
             }
@@ -219,7 +217,7 @@ TEST_F(TestGame, ARightAnswerScoresSparklesAndMovesOn) {
     stage.frames(3);
     for (int tag : pictureTags()) EXPECT_EQ(child(tag)->position().y, 1100);
     openQuestion();
-    EXPECT_EQ(game()->currentWord(), std::stoi(game()->wordOrder()[1]));
+    EXPECT_EQ(game()->currentWord(), game()->wordOrder()[1]);
     EXPECT_EQ(game()->score(), 1);
 }
 

@@ -41,14 +41,21 @@ std::string bodyText(const HttpResponse& response) {
     return std::string(response.body().begin(), response.body().end());
 }
 
-// "%s completed" and, for a failure, why; answers whether the response succeeded.
-bool reportResponse(const HttpResponse& response) {
-    const std::string& tag = response.request()->tag();
+// "%s completed" and, for a failure or an empty body, why; answers whether there is a body to use.
+bool reportResponse(const HttpResponse* response) {
+    if (!response) return false;
+    const std::string& tag = response->request()->tag();
     if (!tag.empty()) log("%s completed", tag.c_str());
-    if (response.succeeded()) return true;
-    log("response failed");
-    log("error buffer: %s", response.errorText().c_str());
-    return false;
+    if (!response->succeeded()) {
+        log("response failed");
+        log("error buffer: %s", response->errorText().c_str());
+        return false;
+    }
+    if (response->body().empty()) {
+        log("ResponseData is null");
+        return false;
+    }
+    return true;
 }
 
 bool isDecodablePicture(const std::vector<char>& body) {
@@ -180,12 +187,7 @@ void* PublicADS::getAds_thread_run(void* data) {
 // The feed's answer --------------------------------------------------------------------------------
 
 void PublicADS::getRecommendFinish(Node*, HttpResponse* response) {
-    if (!response) return;
-    if (!reportResponse(*response)) return;
-    if (response->body().empty()) {
-        log("ResponseData is null");
-        return;
-    }
+    if (!reportResponse(response)) return;
     std::string text = bodyText(*response);
     log("receiveData = %.*s", static_cast<int>(std::min(text.size(), kLoggedBodyBytes)), text.c_str());
     bool parsed = false;
@@ -216,12 +218,7 @@ void PublicADS::sendPictureRequest(const std::string& url) {
 
 // The picture's answer: ready only once a complete picture that decodes has been written.
 void PublicADS::downLoadImgBack(Node*, HttpResponse* response) {
-    if (!response) return;
-    if (!reportResponse(*response)) return;
-    if (response->body().empty()) {
-        log("ResponseData is null");
-        return;
-    }
+    if (!reportResponse(response)) return;
     if (!isDecodablePicture(response->body())) return;
     if (saveImageList(response)) pictureReady_ = true;
 }
