@@ -17,6 +17,12 @@ Animate* animateOnce(int count, const char* stem, int width, float delay) {
     return PersonalApi::animate(PersonalApi::getArrayOfFrames(count, stem, width), delay);
 }
 
+Sprite* spriteAt(const std::string& frame, Point at) {
+    Sprite* sprite = Sprite::createWithFrameName(frame);
+    sprite->setPosition(at);
+    return sprite;
+}
+
 Menu* rideBackButton(Node* layer, MenuItem::Callback callback) {
     return PersonalApi::backButton("s78_Button.png", layer, std::move(callback));
 }

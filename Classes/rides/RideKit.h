@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+
 #include "engine/actions/animation.h"
 #include "engine/base/geometry.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/node.h"
 #include "engine/scene/particle_system.h"
+#include "engine/scene/sprite.h"
 
 // Pieces the ride scenes share.
 namespace RideKit {
@@ -12,6 +15,9 @@ namespace RideKit {
 // The frames 1..count of a stem (names as PersonalApi::frameName makes them), played once with
 // `delay` seconds each; the sprite stays on the last frame.
 engine::Animate* animateOnce(int count, const char* stem, int width, float delay);
+
+// A sprite of the cached frame `frame`, placed at `at`.
+engine::Sprite* spriteAt(const std::string& frame, engine::Point at);
 
 // The rides' own back button ("s78_Button.png" by PersonalApi::backButton) on `layer`.
 engine::Menu* rideBackButton(engine::Node* layer, engine::MenuItem::Callback callback);

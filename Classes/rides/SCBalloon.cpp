@@ -67,12 +67,6 @@ constexpr Reaction kReactions[kBalloonCount] = {
 };
 constexpr int kHintSign = 84;
 
-Sprite* childFigure(const std::string& frame, Point at) {
-    Sprite* sprite = Sprite::createWithFrameName(frame);
-    sprite->setPosition(at);
-    return sprite;
-}
-
 }  // namespace
 
 Scene* SCBalloon::scene() {
@@ -131,7 +125,7 @@ void SCBalloon::backMainSence(MenuItem*) {
 // The child walks in from the left, behind the signs, and stops at the stand.
 void SCBalloon::addChildSprite() {
     const ChildFigures& child = chosenChild();
-    Sprite* walker = childFigure(PersonalApi::frameName(child.walkStem, 1, 4), {-170, kChildY});
+    Sprite* walker = RideKit::spriteAt(PersonalApi::frameName(child.walkStem, 1, 4), {-170, kChildY});
     PersonalApi::buildAction(child.walkFrames, child.walkStem, 4, child.walkDelay, 0, walker);
     addChild(walker, -1, kChildTag);
     walker->runAction(Sequence::create(MoveTo::create(2.0f, Point(child.x, kChildY)),
@@ -143,7 +137,7 @@ void SCBalloon::removeAction() {
     removeChildByTag(kChildTag);
     runAction(Sequence::create(DelayTime::create(1.3f), CallFunc::create(this, &SCBalloon::giveMoney)));
     const ChildFigures& child = chosenChild();
-    Sprite* payer = childFigure(PersonalApi::frameName(child.payStem, 1, 4), {child.x, kChildY});
+    Sprite* payer = RideKit::spriteAt(PersonalApi::frameName(child.payStem, 1, 4), {child.x, kChildY});
     addChild(payer, 0, kChildTag);
     payer->runAction(
         Sequence::create(DelayTime::create(1.2f), RideKit::animateOnce(8, child.payStem, 4, 0.17f)));
@@ -284,7 +278,7 @@ void SCBalloon::removeBalloon() {
 void SCBalloon::childType() {
     removeChildByTag(kChildTag);
     const ChildFigures& child = chosenChild();
-    addChild(childFigure(child.flyFrame, {child.x, kChildY}), 0, kChildTag);
+    addChild(RideKit::spriteAt(child.flyFrame, {child.x, kChildY}), 0, kChildTag);
 }
 
 // Up goes the child with its balloons: 50 points a time, 650 for the flight; no touches meanwhile.
@@ -324,7 +318,7 @@ void SCBalloon::childLowed() {
         at = flyer->position();
         removeChild(flyer);
     }
-    Sprite* lander = childFigure(PersonalApi::frameName(chosenChild().payStem, 1, 4), at);
+    Sprite* lander = RideKit::spriteAt(PersonalApi::frameName(chosenChild().payStem, 1, 4), at);
     addChild(lander, 0, kChildTag);
     lander->runAction(Sequence::create(MoveTo::create(1.5f, kLandingPoint),
                                        CallFunc::create(this, &SCBalloon::playDownSound),

@@ -482,8 +482,6 @@ bool SCSeesaw::touchDown(Point p) {
         inTouchEvent(no, p);
         tapPending_ = false;
         draggedIndex_ = no;
-        if (leftCount_ == 0) leftNoSmall_ = true;
-        if (rightCount_ == 0) rightNoSmall_ = true;
         return true;
     }
     if (board_->boundingBox().containsPoint(p)) {
@@ -501,16 +499,16 @@ void SCSeesaw::touchMoved(Touch* touch) {
     Point p = convertToNodeSpace(touch->location());
     bool moved =
         std::fabs(p.x - touchStart_.x) > kLiftDistance || std::fabs(p.y - touchStart_.y) > kLiftDistance;
-    if (!seated_.empty() && moved) {
-        std::vector<RefPtr<Node>> seats = seated_;
-        for (const RefPtr<Node>& seat : seats) {
-            if (!tapPending_ || !seat->boundingBox().containsPoint(p)) continue;
+    if (moved && tapPending_) {
+        for (const RefPtr<Node>& seat : seated_) {
+            if (!seat->boundingBox().containsPoint(p)) continue;
             draggedIndex_ = seat->tag() - kSeatTags;
             inTouchEvent(draggedIndex_, p);
             pickupX_ = p.x;
             seatingChanged_ = true;
             tapPending_ = false;
             maySayWeight_ = false;
+            break;
         }
     }
     Node* dragged = getChildByTag(kDraggedTags + draggedIndex_);
@@ -535,8 +533,7 @@ void SCSeesaw::sayTappedLine(Point end) {
     maySayWeight_ = false;
     if (seated_.empty()) return;
     bool elephantSeated = seatOf(kElephant) != nullptr;
-    std::vector<RefPtr<Node>> seats = seated_;
-    for (const RefPtr<Node>& seat : seats) {
+    for (const RefPtr<Node>& seat : seated_) {
         if (!seat->boundingBox().containsPoint(end)) continue;
         speakerTag_ = seat->tag();
         float x = seat->position().x;
@@ -593,13 +590,15 @@ void SCSeesaw::dropDragged(Point end) {
     lineSpeaking_ = false;
 }
 
-// A character from the ground sits on the side the finger let go over, if there is room for it.
+// A character from the ground sits on the side the finger let go over, if there is room for it: the
+// elephant needs the side to itself, a small character a free seat on a side without the elephant.
 void SCSeesaw::seatFromGround(int no, Point end) {
-    bool left = sideOf(end.x) == Side::Left;
-    bool& endFree = left ? leftEndFree_ : rightEndFree_;
-    bool& noSmall = left ? leftNoSmall_ : rightNoSmall_;
+    Side side = sideOf(end.x);
+    bool left = side == Side::Left;
     int& count = left ? leftCount_ : rightCount_;
-    bool refused = !endFree || (no == kElephant ? !noSmall : count == kSmallSeatsPerSide);
+    Node* elephant = seatOf(kElephant);
+    bool endTaken = elephant && sideOf(elephant->position().x) == side;
+    bool refused = endTaken || (no == kElephant ? count > 0 : count == kSmallSeatsPerSide);
     if (refused) {
         backToGround(no);
         return;
@@ -613,10 +612,8 @@ void SCSeesaw::seatFromGround(int no, Point end) {
     (left ? leftWeight_ : rightWeight_) += no;
     if (no == kElephant) {
         seat->setPosition(seats.elephant);
-        endFree = false;
         return;
     }
-    noSmall = false;
     ++count;
     (left ? leftSeats_ : rightSeats_).emplace_back(seat);
     seat->setPosition(seats.slots[count - 1]);
@@ -644,10 +641,7 @@ void SCSeesaw::leaveSeesaw(int no, Node* seat) {
             }
         }
     }
-    if (no == kElephant) {
-        leftEndFree_ = true;
-        rightEndFree_ = true;
-    } else {
+    if (no != kElephant) {
         --count;
         seats.erase(std::remove(seats.begin(), seats.end(), seat), seats.end());
     }

@@ -87,8 +87,6 @@ private:
     int bubbleKind_ = 0;
     int leftWeight_ = 0, rightWeight_ = 0;
     int leftCount_ = 0, rightCount_ = 0;
-    bool leftEndFree_ = true, rightEndFree_ = true;
-    bool leftNoSmall_ = true, rightNoSmall_ = true;
     std::vector<engine::RefPtr<engine::Node>> seated_;
     std::vector<engine::RefPtr<engine::Node>> leftSeats_;
     std::vector<engine::RefPtr<engine::Node>> rightSeats_;

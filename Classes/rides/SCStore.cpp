@@ -194,12 +194,6 @@ int drawVariant() {
     return static_cast<int>(lrand48() % 2 + 1);
 }
 
-Sprite* sheetSprite(const std::string& frame, Point at) {
-    Sprite* sprite = Sprite::createWithFrameName(frame);
-    sprite->setPosition(at);
-    return sprite;
-}
-
 RepeatForever* pulse(float up, float down) {
     return RepeatForever::create(Sequence::create(ScaleTo::create(1, up), ScaleTo::create(1, down)));
 }
@@ -229,12 +223,12 @@ SCStore::SCStore() {
         createSprite(nullptr, art.at.x, art.at.y, art.stem, art.visible, art.tag, storeBatch_);
 
     for (int i = 0; i < 3; ++i) {
-        Sprite* button = sheetSprite(kIceButtons[i].frame, kIceButtons[i].at);
+        Sprite* button = RideKit::spriteAt(kIceButtons[i].frame, kIceButtons[i].at);
         storeBatch_->addChild(button, 0, i + 1);
         button->runAction(pulse(1.1f, 0.9f));
         orderButtons_.emplace_back(button);
     }
-    Sprite* popcornButton = sheetSprite("S85Popcorn_Boutton1.png", {898, 474});
+    Sprite* popcornButton = RideKit::spriteAt("S85Popcorn_Boutton1.png", {898, 474});
     storeBatch_->addChild(popcornButton, 0, kPopcornButtonTag);
     PersonalApi::buildAction(2, "S85Popcorn_Boutton", 1, 0.6f, 0, popcornButton);
     popcornButton->runAction(pulse(1.12f, 0.88f));
@@ -243,8 +237,8 @@ SCStore::SCStore() {
                  storeBatch_);
     createSprite(nullptr, 998, 722, "S85Popcorn_Fan0", true, 0, storeBatch_);
 
-    storeBatch_->addChild(sheetSprite(kPopcornMachineFrame, kPopcornMachineAt), 1, kPopcornMachineTag);
-    Sprite* fan = sheetSprite("S85Popcorn_Fan.png", {994, 665});
+    storeBatch_->addChild(RideKit::spriteAt(kPopcornMachineFrame, kPopcornMachineAt), 1, kPopcornMachineTag);
+    Sprite* fan = RideKit::spriteAt("S85Popcorn_Fan.png", {994, 665});
     storeBatch_->addChild(fan, -1);
     fan->runAction(RepeatForever::create(RotateBy::create(2, 360)));
 
@@ -277,7 +271,8 @@ void SCStore::backMainSence(MenuItem*) {
 void SCStore::addchildSpr() {
     storeBatch_->removeChildByTag(kChildTag);
     const ChildLook& child = player_sex == 1 ? kBoy : kGirl;
-    storeBatch_->addChild(sheetSprite(PersonalApi::frameName(child.stem, 1, 4), child.at), 0, kChildTag);
+    storeBatch_->addChild(RideKit::spriteAt(PersonalApi::frameName(child.stem, 1, 4), child.at), 0,
+                          kChildTag);
     runChildAction(child.stem, true, 6);
 }
 
@@ -287,7 +282,7 @@ void SCStore::runChildAction(const char* stem, bool, int frameCount) {
 }
 
 void SCStore::createSprite(Node*, float x, float y, const char* stem, bool visible, int tag, Node* sheet) {
-    Sprite* sprite = sheetSprite(std::string(stem) + ".png", {x, y});
+    Sprite* sprite = RideKit::spriteAt(std::string(stem) + ".png", {x, y});
     sprite->setVisible(visible);
     sheet->addChild(sprite, -1, tag);
 }
@@ -303,15 +298,12 @@ bool SCStore::touchBegan(Touch* touch) {
     Point p = convertToNodeSpace(touch->location());
     Node* machine = popcornMachine();
     if (machine && machine->boundingBox().containsPoint(p)) {
-        orderButtons_[kPopcorn - 1]->setVisible(false);
         reseedFromClock();
         startOrder(kPopcorn, "s85pointpop.wav");
         return true;
     }
     for (int k = 1; k <= 3; ++k) {
-        Node* button = orderButtons_[k - 1].get();
-        if (!button->boundingBox().containsPoint(p)) continue;
-        button->setVisible(false);
+        if (!orderButtons_[k - 1]->boundingBox().containsPoint(p)) continue;
         startOrder(k, "s85ponitice.mp3");
         return true;
     }
@@ -321,6 +313,7 @@ bool SCStore::touchBegan(Touch* touch) {
 // The touched button stays pressed, every button stops pulsing for good, and the cone or the box
 // slides in under the machine.
 void SCStore::startOrder(int machine, const char* touchSound) {
+    orderButtons_[machine - 1]->setVisible(false);
     AudioPlayer::shared().playEffect(touchSound);
     selectedMachine_ = machine;
     for (auto& button : orderButtons_) button->stopAllActions();
@@ -329,7 +322,7 @@ void SCStore::startOrder(int machine, const char* touchSound) {
     foodVariant_ = drawVariant();
 
     const Order& order = kOrders[machine - 1][foodVariant_ - 1];
-    Sprite* container = sheetSprite(order.containerFrame, order.start);
+    Sprite* container = RideKit::spriteAt(order.containerFrame, order.start);
     storeBatch_->addChild(container, servesPopcorn() ? -1 : 0, order.containerTag);
     std::vector<FiniteTimeAction*> steps;
     if (servesPopcorn()) {
@@ -352,7 +345,7 @@ void SCStore::showThings() {
     int k = selectedMachine_;
     if (servesPopcorn()) {
         storeBatch_->removeChildByTag(kPopcornMachineTag);
-        Sprite* machine = sheetSprite(kPopcornMachineFrame, kPopcornMachineAt);
+        Sprite* machine = RideKit::spriteAt(kPopcornMachineFrame, kPopcornMachineAt);
         storeBatch_->addChild(machine, 1, kPopcornMachineTag);
         runAction(
             Sequence::create(DelayTime::create(0.3f), CallFunc::create(this, &SCStore::playPopUpdownAudio)));
@@ -360,7 +353,8 @@ void SCStore::showThings() {
     } else {
         const Order& order = kOrders[k - 1][foodVariant_ - 1];
         if (Node* stream = storeBatch_->getChildByTag(k + kStreamOffset)) stream->setVisible(true);
-        Sprite* dispenser = sheetSprite(PersonalApi::frameName(order.dispenseStem, 1, 1), order.dispenseAt);
+        Sprite* dispenser =
+            RideKit::spriteAt(PersonalApi::frameName(order.dispenseStem, 1, 1), order.dispenseAt);
         storeBatch_->addChild(dispenser, -1, k + kDispenserOffset);
         dispenser->runAction(Sequence::create(
             RideKit::animateOnce(3, order.dispenseStem, 1, order.dispenseDelay),
@@ -383,7 +377,7 @@ void SCStore::changFood() {
     int k = selectedMachine_;
     const Order& order = kOrders[k - 1][foodVariant_ - 1];
     foodStem_ = order.foodStem;
-    Sprite* snack = sheetSprite(PersonalApi::frameName(order.foodStem, 1, 1), order.foodAt);
+    Sprite* snack = RideKit::spriteAt(PersonalApi::frameName(order.foodStem, 1, 1), order.foodAt);
     storeBatch_->addChild(snack, -1, kSnackTag);
     storeBatch_->removeChildByTag(order.containerTag);
     if (!servesPopcorn()) storeBatch_->removeChildByTag(k + kDispenserOffset);
@@ -420,7 +414,7 @@ void SCStore::touchEnded(Touch* touch) {
     if (biteCount_ < kBites) {
         storeBatch_->removeChild(snack);
         storeBatch_->addChild(
-            sheetSprite(PersonalApi::frameName(foodStem_.c_str(), biteCount_ + 1, 1), kChildHand), 0,
+            RideKit::spriteAt(PersonalApi::frameName(foodStem_.c_str(), biteCount_ + 1, 1), kChildHand), 0,
             kSnackTag);
         AudioPlayer::shared().playEffect(servesPopcorn() ? "s85eatpopcorn.wav" : "s85eatice.wav");
         return;

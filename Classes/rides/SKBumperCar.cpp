@@ -87,15 +87,9 @@ std::string frameOf(const char* stem, const char* part, int n) {
     return PersonalApi::frameName((std::string(stem) + part).c_str(), n, 1);
 }
 
-Sprite* spriteAt(const std::string& frame, Point position) {
-    Sprite* sprite = Sprite::createWithFrameName(frame);
-    sprite->setPosition(position);
-    return sprite;
-}
-
 // A picture in the middle of the top of the screen for a moment.
 void flashPicture(SKBumperCar* layer, const char* frame, float seconds) {
-    Sprite* picture = spriteAt(frame, {512, 650});
+    Sprite* picture = RideKit::spriteAt(frame, {512, 650});
     layer->addChild(picture, 9999);
     picture->runAction(Sequence::create(DelayTime::create(seconds), FadeOut::create(0.1f),
                                         CallFuncN::create(layer, &SKBumperCar::removeSelf)));
@@ -123,7 +117,7 @@ SKBumperCar::SKBumperCar() {
 
     PersonalApi::addPlist(kSheet);
     auto addWaiting = [this](const Rider& rider) {
-        Sprite* figure = spriteAt(frameOf(rider.stem, "", 1), rider.position);
+        Sprite* figure = RideKit::spriteAt(frameOf(rider.stem, "", 1), rider.position);
         PersonalApi::buildActionStayFirst(3, rider.stem, 1, 0.2f, 1.0f, figure, 0);
         addChild(figure, 1, rider.tag);
     };
@@ -135,14 +129,14 @@ SKBumperCar::SKBumperCar() {
 
     for (int tag : {kElephant, kSheep, kCayman, kChild}) {
         const Rider& rider = riderOf(tag);
-        Sprite* figure = spriteAt(frameOf(rider.stem, "pull", 1), rider.position);
+        Sprite* figure = RideKit::spriteAt(frameOf(rider.stem, "pull", 1), rider.position);
         std::string stem = std::string(rider.stem) + "pull";
         PersonalApi::buildActionStayFirst(rider.pullFrames, stem.c_str(), 1, 0.2f, 0, figure, 0);
         addChild(figure, 10, tag + kDragOffset);
     }
 
     auto addCar = [this](const char* frame, const char* overlay, Point home, int tag) {
-        Sprite* car = spriteAt(frame, home);
+        Sprite* car = RideKit::spriteAt(frame, home);
         Sprite* front = Sprite::createWithFrameName(overlay);
         front->setAnchorPoint({0, 0});
         front->setPosition(0, 0);
@@ -152,19 +146,19 @@ SKBumperCar::SKBumperCar() {
     addCar("s87carsit2.png", "s87car2.png", kLeftHome, kLeftCarTag);
     addCar("s87carsit1.png", "s87car1.png", kRightHome, kRightCarTag);
 
-    addChild(spriteAt("s87sign.png", {255, 706}), 2);
-    addChild(spriteAt("s87blood1.png", {237, 703}), 3, kLeftBarTag);
-    Sprite* rightSign = spriteAt("s87sign.png", {755, 706});
+    addChild(RideKit::spriteAt("s87sign.png", {255, 706}), 2);
+    addChild(RideKit::spriteAt("s87blood1.png", {237, 703}), 3, kLeftBarTag);
+    Sprite* rightSign = RideKit::spriteAt("s87sign.png", {755, 706});
     rightSign->setFlipX(true);
     addChild(rightSign, 2);
-    Sprite* rightBar = spriteAt("s87blood1.png", {769, 703});
+    Sprite* rightBar = RideKit::spriteAt("s87blood1.png", {769, 703});
     rightBar->setFlipX(true);
     addChild(rightBar, 3, kRightBarTag);
 
     RefPtr<Node>* seats[] = {&elephantSeat_, &sheepSeat_, &childSeat_, &caymanSeat_};
     for (const Rider& rider : kRiders) {
         Point at = rider.tag == kChild ? kChildSeatedStart : rider.position;
-        Sprite* seated = spriteAt(frameOf(rider.stem, "sit", 1), at);
+        Sprite* seated = RideKit::spriteAt(frameOf(rider.stem, "sit", 1), at);
         seated->setTag(rider.tag + kSeatedOffset);
         *seats[rider.tag - kElephant] = seated;
     }
@@ -172,7 +166,7 @@ SKBumperCar::SKBumperCar() {
     for (const Rider& rider : kRiders) {
         const char* face =
             rider.tag == kChild ? (isBoy() ? "s87faceboy.png" : "s87facegirl.png") : rider.face;
-        addChild(spriteAt(face, {kHiddenFaceX, kFaceY}), 3, rider.tag + kFaceOffset);
+        addChild(RideKit::spriteAt(face, {kHiddenFaceX, kFaceY}), 3, rider.tag + kFaceOffset);
         hurtActions_[rider.tag] = getAnimateForArray(rider.stem);
     }
 

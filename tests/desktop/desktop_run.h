@@ -47,6 +47,14 @@ inline std::vector<Json::Value> ofType(const std::vector<Json::Value>& events, c
     return out;
 }
 
+// How many audio events do `op` on `file`.
+inline int countAudio(const std::vector<Json::Value>& events, const std::string& op,
+                      const std::string& file) {
+    int n = 0;
+    for (const Json::Value& e : ofType(events, "audio")) n += e["op"] == op && e["file"] == file;
+    return n;
+}
+
 // True when `events` holds events matching each of `wanted` (type plus one field), in that order.
 struct Wanted {
     const char* type;

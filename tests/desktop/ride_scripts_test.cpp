@@ -9,14 +9,9 @@
 
 namespace {
 
+using desktoptest::countAudio;
 using desktoptest::DesktopRun;
 using desktoptest::ofType;
-
-int countAudio(const std::vector<Json::Value>& events, const std::string& op, const std::string& file) {
-    int n = 0;
-    for (const Json::Value& e : ofType(events, "audio")) n += e["op"] == op && e["file"] == file;
-    return n;
-}
 
 // The last scene is the park map, which plays its music, and nothing stops it before the run's last
 // frame (where the end of the run stops the director and with it the music).

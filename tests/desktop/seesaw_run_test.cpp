@@ -4,6 +4,7 @@
 
 namespace {
 
+using desktoptest::countAudio;
 using desktoptest::DesktopRun;
 using desktoptest::inOrder;
 using desktoptest::ofType;
@@ -52,10 +53,8 @@ TEST_F(DesktopRun, TheSeesawPlaysFromTheMapThroughATipAndARideAndBackWithNothing
                                      {"audio", "file", "basebackaudio.mp3"},
                                      {"scene", "layer", "SKLoading"},
                                      {"scene", "layer", "MainSence"}}));
-    int swings = 0;
-    for (const Json::Value& e : ofType(run.events, "audio"))
-        swings += e["op"] == "playEffect" && e["file"] == "s83sitdown.wav";
-    EXPECT_EQ(swings, 6) << "a tip, a ride of five swings with four sounds, and a tip back";
+    EXPECT_EQ(countAudio(run.events, "playEffect", "s83sitdown.wav"), 6)
+        << "a tip, a ride of five swings with four sounds, and a tip back";
     EXPECT_TRUE(ofType(run.events, "missing").empty());
 }
 

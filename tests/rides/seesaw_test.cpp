@@ -207,11 +207,15 @@ TEST(SeesawArt, PicturesFitTheStandingPointsTheSeatsAndTheBoard) {
         SCSeesaw* seesaw = stage.layer<SCSeesaw>();
         for (int no = 1; no <= 5; ++no) {
             engine::Rect box = seesaw->getChildByTag(no)->boundingBox();
-            for (int other = 1; other <= 5; ++other)
-                if (other != no)
+            for (int other = 1; other <= 5; ++other) {
+                if (other != no) {
                     EXPECT_FALSE(box.containsPoint(kStanding[other])) << no << " reaches " << other;
+                }
+            }
             seesaw->createSitSprite(no, false, false);
-            if (no != kElephant) EXPECT_LE(seesaw->getChildByTag(300 + no)->contentSize().width, 60) << no;
+            if (no != kElephant) {
+                EXPECT_LE(seesaw->getChildByTag(300 + no)->contentSize().width, 60) << no;
+            }
         }
         EXPECT_FLOAT_EQ(seesaw->board()->contentSize().width, 775);
         EXPECT_TRUE(stage.missing().empty());
