@@ -6,6 +6,7 @@
 
 namespace {
 
+using desktoptest::countAudio;
 using desktoptest::DesktopRun;
 using desktoptest::inOrder;
 using desktoptest::ofType;
@@ -44,12 +45,6 @@ std::string practiceScript() {
     return script;
 }
 
-int played(const std::vector<Json::Value>& events, const char* file) {
-    int n = 0;
-    for (const Json::Value& e : ofType(events, "audio")) n += e["op"] == "playEffect" && e["file"] == file;
-    return n;
-}
-
 TEST_F(DesktopRun, HomeThePracticeQuizAllTwentyFourAnsweredTheWinTheUnitPageAndItsThirdBiscuit) {
     Result run = play(practiceScript());
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
@@ -65,8 +60,8 @@ TEST_F(DesktopRun, HomeThePracticeQuizAllTwentyFourAnsweredTheWinTheUnitPageAndI
                                      {"scene", "layer", "UnitSence"},
                                      {"scene", "layer", "SKLoading"},
                                      {"scene", "layer", "SKPractice"}}));
-    EXPECT_EQ(played(run.events, "s88right.mp3"), 24);
-    EXPECT_GT(played(run.events, "s88wrong.wav"), 0);
+    EXPECT_EQ(countAudio(run.events, "playEffect", "s88right.mp3"), 24);
+    EXPECT_GT(countAudio(run.events, "playEffect", "s88wrong.wav"), 0);
     for (const Json::Value& e : ofType(run.events, "missing"))
         ADD_FAILURE() << "missing " << e["kind"].asString() << " " << e["name"].asString();
 }
