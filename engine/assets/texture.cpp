@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "engine/assets/decode_pool.h"
-#include "engine/assets/file_utils.h"
 #include "engine/assets/image_decoder.h"
 #include "engine/base/log.h"
 
@@ -96,16 +95,16 @@ void Texture::releasePixels() {
 bool Texture::restorePixels() {
     awaitPixels();
     if (!rgba_.empty() || !reloadable_) return !rgba_.empty();
-    std::vector<std::uint8_t> bytes;
-    DecodedImage image;
-    std::string error = "cannot read the file";
-    if (FileUtils::readWholeFile(path_, bytes) && decodeImage(bytes, image, error) == ImageResult::decoded &&
-        image.width == width_ && image.height == height_) {
-        rgba_ = std::move(image.rgba);
+    DecodeJob job(path_);
+    job.runHere();
+    if (job.result == ImageResult::decoded && job.image.width == width_ && job.image.height == height_) {
+        rgba_ = std::move(job.image.rgba);
         countCpuBytes(rgba_.size());
         return true;
     }
-    if (error.empty()) error = "its size changed";
+    const std::string error = !job.found                           ? "cannot read the file"
+                              : job.result == ImageResult::decoded ? "its size changed"
+                                                                   : job.error;
     reloadable_ = false;  // said once; the texture is not drawn from now on
     log("cannot read image %s again: %s", path_.c_str(), error.c_str());
     return false;
