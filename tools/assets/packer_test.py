@@ -106,6 +106,11 @@ def _picture(size, visible):
     return picture
 
 
+def _numbers(rect):
+    """The whole numbers of a frame list rectangle such as "{{1,2},{3,4}}"."""
+    return [int(n) for n in rect.replace("{", " ").replace("}", " ").replace(",", " ").split()]
+
+
 class Trimming(unittest.TestCase):
     CASES = {  # size, visible boxes
         "centred, even": ((40, 30), [(10, 10, 30, 20)]),
@@ -146,11 +151,8 @@ class Trimming(unittest.TestCase):
         for name, picture in pictures.items():
             with self.subTest(name):
                 entry = frames[name]
-                numbers = [int(n) for n in entry["sourceColorRect"].replace("{", " ").replace("}", " ")
-                           .replace(",", " ").split()]
-                x, y, w, h = numbers
-                fx, fy, fw, fh = [int(n) for n in entry["frame"].replace("{", " ").replace("}", " ")
-                                  .replace(",", " ").split()]
+                x, y, w, h = _numbers(entry["sourceColorRect"])
+                fx, fy, fw, fh = _numbers(entry["frame"])
                 self.assertEqual(entry["sourceSize"], "{%d,%d}" % picture.size)
                 self.assertEqual((fw, fh), (w, h))
                 # The engine places the kept part by its centre's offset from the picture's, y up.

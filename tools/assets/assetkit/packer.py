@@ -192,9 +192,9 @@ def _fits_at_all(texture_size, sizes):
             and all(w <= texture_size[0] and h <= texture_size[1] for w, h in cells))
 
 
-def _fitting(sizes):
+def _fitting(sizes, every=True):
     """Every distinct {name: (x, y)} that the orders and rules give in the smallest texture any
-    of them fills, with that texture's size."""
+    of them fills (only the first of them unless every), with that texture's size."""
     if not sizes:
         raise ValueError("a sheet needs at least one frame")
     for texture_size in texture_sizes():
@@ -205,6 +205,8 @@ def _fitting(sizes):
             for rule in RULES:
                 spots, left_over = fill(texture_size, sizes, rule, order)
                 if not left_over and spots not in found:
+                    if not every:
+                        return texture_size, [spots]
                     found.append(spots)
         if found:
             return texture_size, found
@@ -213,7 +215,7 @@ def _fitting(sizes):
 
 def place(sizes):
     """(texture size, {name: (x, y)}) for the smallest texture that holds every trimmed size."""
-    texture_size, found = _fitting(sizes)
+    texture_size, found = _fitting(sizes, every=False)
     return texture_size, found[0]
 
 

@@ -80,6 +80,13 @@ class Note:
     glide_to: float = None
 
 
+def beat_notes(pitches, beat, shape, volume, release_fraction=0.6, attack=0.005):
+    """One voice of a tune from (frequency or 0 for a rest, beats) pairs, beat seconds a beat; each
+    note fades out over release_fraction of its length."""
+    return [Note(f, beats * beat, shape, volume=volume, attack=attack, release=beats * beat * release_fraction)
+            for f, beats in pitches]
+
+
 def _note_file(note, path, rate):
     if note.freq <= 0:
         _sox("-n", "-r", rate, "-c", 1, "-b", 16, path, "trim", 0, note.seconds)

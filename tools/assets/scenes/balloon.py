@@ -16,7 +16,7 @@ from assetkit import shapes
 from assetkit.assets import Layout, Picture, Sheet, Speech, Tune
 from assetkit.canvas import Canvas, squash_to
 from assetkit.plists import Placed
-from assetkit.sound import Note
+from assetkit.sound import Note, beat_notes
 
 SCREEN = (1280, 768)
 
@@ -306,12 +306,6 @@ DOWN_GLIDE = [Note(1000, 0.5, "triangle", volume=0.5, attack=0.01, release=0.1, 
               Note(120, 0.14, "sine", volume=0.9, attack=0.002, release=0.12, glide_to=55)]
 
 
-def _notes(pitches, beat, shape, volume, release_fraction=0.6):
-    """A voice from (frequency or 0 for a rest, beats) pairs."""
-    return [Note(f, beats * beat, shape, volume=volume, attack=0.005, release=beats * beat * release_fraction)
-            for f, beats in pitches]
-
-
 # A bouncy tune in F major, three beats a bar: 28 bars, a 16.8 s loop.
 F4, G4, A4, Bb4, C5, D5, E5, F5, G5, A5 = 349, 392, 440, 466, 523, 587, 659, 698, 784, 880
 F2, Bb2, C3 = 87, 117, 131
@@ -327,7 +321,7 @@ ROOTS = [F2, C3, C3, F2, F2, C3, F2, F2, Bb2, Bb2, C3, F2, C3, C3, F2, F2,
          F2, C3, C3, C3, Bb2, F2, C3, F2, C3, F2, F2, F2]
 # oom-pah-pah: each bar's root, then its fifth twice
 BASS = [(root * (1 if beat == 0 else 1.5), 1) for root in ROOTS for beat in range(3)]
-MUSIC = [_notes(MELODY, BEAT, "triangle", 0.45), _notes(BASS, BEAT, "sine", 0.5, 0.7)]
+MUSIC = [beat_notes(MELODY, BEAT, "triangle", 0.45), beat_notes(BASS, BEAT, "sine", 0.5, 0.7)]
 
 LION_VOICE = dict(voice="en-us+m3", speed=125, pitch=35)
 

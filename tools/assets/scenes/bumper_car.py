@@ -14,7 +14,7 @@ from assetkit import palette as P
 from assetkit.assets import Particles, Picture, Sheet, Speech, Tune
 from assetkit.canvas import Canvas
 from assetkit.particles import Emitter
-from assetkit.sound import Note
+from assetkit.sound import Note, beat_notes
 
 INK = P.INK
 BACKGROUND = (1536, 768)
@@ -383,12 +383,7 @@ ROOTS = [G2, G2, C3, D3, D3, G2, G2, C3, C3, G2, D3, G2, G2, C3, D3, G2]
 BASS = [(root * (1 if beat % 2 == 0 else 1.5), 1) for root in ROOTS for beat in range(4)]
 
 
-def _notes(pitches, beat, shape, volume, release_fraction=0.6):
-    return [Note(f, beats * beat, shape, volume=volume, attack=0.005, release=beats * beat * release_fraction)
-            for f, beats in pitches]
-
-
-MUSIC = [_notes(MELODY, BEAT, "triangle", 0.45), _notes(BASS, BEAT, "sine", 0.5, 0.7)]
+MUSIC = [beat_notes(MELODY, BEAT, "triangle", 0.45), beat_notes(BASS, BEAT, "sine", 0.5, 0.7)]
 
 ASSETS = [
     Picture("s87bg.jpg", background),

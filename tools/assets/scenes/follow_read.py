@@ -20,7 +20,7 @@ from assetkit import shapes, ui
 from assetkit.assets import Layout, Picture, SharedSheets, Sheet, Speech, Tune
 from assetkit.canvas import Canvas, squash_to
 from assetkit.plists import Placed
-from assetkit.sound import Note
+from assetkit.sound import Note, beat_notes
 
 from . import park_map
 
@@ -607,11 +607,6 @@ def menu_title():
 
 
 # -- sounds ---------------------------------------------------------------------------------------
-def _notes(pitches, beat, shape, volume, release_fraction=0.6):
-    return [Note(f, beats * beat, shape, volume=volume, attack=0.006, release=beats * beat * release_fraction)
-            for f, beats in pitches]
-
-
 # A soft lullaby-like loop in C major, four beats a bar: 16 bars, a 19.2 s loop.
 C4, D4, E4, F4, G4, A4, B4, C5, D5, E5 = 262, 294, 330, 349, 392, 440, 494, 523, 587, 659
 C3, F3, G3, A3 = 131, 175, 196, 220
@@ -622,7 +617,8 @@ MELODY = [(E4, 1), (G4, 1), (C5, 2), (B4, 1), (A4, 1), (G4, 2), (A4, 1), (G4, 1)
           (C5, 1), (B4, 1), (A4, 2), (G4, 1), (F4, 1), (E4, 2), (D4, 1), (E4, 1), (D4, 1), (B4 / 2, 1), (C4, 4)]
 ROOTS = [C3, A3, F3, C3, C3, F3, G3, C3, C3, F3, G3, C3, F3, C3, G3, C3]
 BASS = [(root, 2) for root in ROOTS for _ in range(2)]
-MUSIC = [_notes(MELODY, BEAT, "sine", 0.42), _notes(BASS, BEAT, "triangle", 0.35, 0.8)]
+MUSIC = [beat_notes(MELODY, BEAT, "sine", 0.42, attack=0.006),
+         beat_notes(BASS, BEAT, "triangle", 0.35, 0.8, attack=0.006)]
 
 PAGE_SWISH = [Note(1, 0.28, "pinknoise", volume=0.5, attack=0.03, release=0.2)]
 PAGE_FLAP = [Note(0, 0.2), Note(180, 0.06, "sine", volume=0.4, attack=0.002, glide_to=90)]

@@ -14,7 +14,7 @@ from assetkit import shapes
 from assetkit.assets import Layout, Picture, Sheet, Tune
 from assetkit.canvas import Canvas, squash_to
 from assetkit.plists import Placed
-from assetkit.sound import Note
+from assetkit.sound import Note, beat_notes
 
 MAP = (1500, 804)
 STRETCH = 1.25  # the layout reader stretches untagged sprites by this in x
@@ -786,12 +786,6 @@ BACK_BOOP = [Note(880, 0.1, "sine", volume=0.7, attack=0.003, glide_to=520),
              Note(440, 0.2, "triangle", volume=0.5, attack=0.003, release=0.18)]
 
 
-def _notes(pitches, beat, shape, volume, release_fraction=0.6):
-    """A voice from (frequency or 0 for a rest, beats) pairs."""
-    return [Note(f, beats * beat, shape, volume=volume, attack=0.005, release=beats * beat * release_fraction)
-            for f, beats in pitches]
-
-
 C4, D4, E4, F4, G4, A4, B4 = 262, 294, 330, 349, 392, 440, 494
 C5, D5, E5, F5, G5, A5 = 523, 587, 659, 698, 784, 880
 C3, F3, G3, A3 = 131, 175, 196, 220
@@ -807,7 +801,7 @@ MELODY = [(E5, 1), (G5, 1), (C5, 1), (E5, 1), (D5, 1), (F5, 1), (A5, 2),
 CHORDS = [C3, F3, G3, C3, C3, F3, G3, C3, A3, F3, G3, C3, A3, F3, G3, C3]
 # oom-pah: each chord's root, then an octave up, twice a bar
 BASS = [(root * (2 if beat % 2 else 1), 1) for root in CHORDS for beat in range(4)]
-MUSIC = [_notes(MELODY, BEAT, "triangle", 0.5), _notes(BASS, BEAT, "sine", 0.45, 0.8)]
+MUSIC = [beat_notes(MELODY, BEAT, "triangle", 0.5), beat_notes(BASS, BEAT, "sine", 0.45, 0.8)]
 
 
 ASSETS = [

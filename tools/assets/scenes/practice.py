@@ -18,7 +18,7 @@ from assetkit.assets import Layout, Particles, Sheet, Tune
 from assetkit.canvas import Canvas, squash_to
 from assetkit.particles import Emitter
 from assetkit.plists import Placed
-from assetkit.sound import Note
+from assetkit.sound import Note, beat_notes
 
 from . import follow_read
 
@@ -205,18 +205,13 @@ C3, F3, G3, A3 = 131, 175, 196, 220
 BEAT = 0.25
 
 
-def _notes(pitches, shape, volume, release_fraction=0.5):
-    return [Note(f, beats * BEAT, shape, volume=volume, attack=0.005, release=beats * BEAT * release_fraction)
-            for f, beats in pitches]
-
-
 # A bouncy loop in C major: 8 bars of four beats, an 8 s loop.
 MELODY = [(C5, 1), (E5, 1), (G5, 1), (E5, 1), (D5, 1), (C5, 1), (A4, 2), (F4, 1), (A4, 1), (C5, 1), (A4, 1),
           (G4, 2), (E4, 2), (C5, 1), (E5, 1), (G5, 1), (E5, 1), (F4, 1), (A4, 1), (D5, 2), (B4, 1), (D5, 1),
           (G4, 1), (B4, 1), (C5, 4)]
 BASS = [(root, 1) for root in (C3, C3, G3, G3, A3, A3, F3, F3, F3, F3, C3, C3, C3, C3, G3, G3, C3, C3, G3, G3,
                                F3, F3, G3, G3, G3, G3, G3, G3, C3, C3, C3, C3)]
-MUSIC = [_notes(MELODY, "triangle", 0.4), _notes(BASS, "sine", 0.35, 0.7)]
+MUSIC = [beat_notes(MELODY, BEAT, "triangle", 0.4, 0.5), beat_notes(BASS, BEAT, "sine", 0.35, 0.7)]
 
 RIGHT = [Note(C5, 0.09, "sine", volume=0.6, attack=0.003), Note(E5, 0.09, "sine", volume=0.6, attack=0.003),
          Note(G5, 0.09, "sine", volume=0.6, attack=0.003),

@@ -18,7 +18,7 @@ from assetkit import shapes
 from assetkit.assets import Layout, Picture, Sheet, Speech, Tune
 from assetkit.canvas import Canvas, squash_to
 from assetkit.plists import Placed
-from assetkit.sound import Note
+from assetkit.sound import Note, beat_notes
 
 INK = P.INK
 SCREEN = (1280, 768)
@@ -506,11 +506,6 @@ SEESAW_CREAK = [Note(260, 0.25, "triangle", volume=0.45, attack=0.02, glide_to=4
 SEESAW_WHOOSH = [Note(1, 0.55, "pinknoise", volume=0.18, attack=0.1, release=0.35)]
 
 
-def _notes(pitches, beat, shape, volume):
-    return [Note(f, beats * beat, shape, volume=volume, attack=0.005, release=beats * beat * 0.6)
-            for f, beats in pitches]
-
-
 # A swinging tune in G major, up and down like the seesaw: 16 bars of three beats, 12 s a loop.
 G4, A4, B4, C5, D5, E5, F5s, G5 = 392, 440, 494, 523, 587, 659, 740, 784
 G2, C3, D3 = 98, 131, 147
@@ -521,7 +516,7 @@ MELODY = [(G4, 1), (B4, 1), (D5, 1), (G5, 2), (D5, 1), (E5, 1), (D5, 1), (B4, 1)
           (C5, 1), (B4, 1), (A4, 1), (D5, 2), (F5s, 1), (G5, 3), (0, 3)]
 ROOTS = [G2, G2, C3, G2, C3, C3, D3, D3, G2, G2, C3, D3, C3, D3, G2, G2]
 BASS = [(root * (1 if beat == 0 else 1.5), 1) for root in ROOTS for beat in range(3)]
-MUSIC = [_notes(MELODY, BEAT, "triangle", 0.4), _notes(BASS, BEAT, "sine", 0.45)]
+MUSIC = [beat_notes(MELODY, BEAT, "triangle", 0.4), beat_notes(BASS, BEAT, "sine", 0.45)]
 
 # Who says which line, in its own voice.
 VOICES = {

@@ -19,7 +19,7 @@ from assetkit import shapes, ui
 from assetkit.assets import Layout, Picture, Sheet, Speech, Tune
 from assetkit.canvas import Canvas, squash_to
 from assetkit.plists import Placed
-from assetkit.sound import Note
+from assetkit.sound import Note, beat_notes
 
 SCREEN = (1280, 768)
 INK = P.INK
@@ -511,12 +511,6 @@ BRANDS = [Placed(name, *SIGN_AT, tag=tag, z=0, hidden=True) for tag, name, _, _ 
 
 
 # -- sounds ----------------------------------------------------------------------------------------
-def _notes(pitches, beat, shape, volume, release_fraction=0.6):
-    """A voice from (frequency or 0 for a rest, beats) pairs."""
-    return [Note(f, beats * beat, shape, volume=volume, attack=0.005, release=beats * beat * release_fraction)
-            for f, beats in pitches]
-
-
 # A sweet ice-cream-van waltz in C major: 24 bars of three beats, a 14.4 s loop.
 C4, D4, E4, F4, G4, A4, B4, C5, D5, E5, F5, G5, A5 = 262, 294, 330, 349, 392, 440, 494, 523, 587, 659, 698, 784, 880
 C3, F3, G3 = 131, 175, 196
@@ -529,7 +523,7 @@ MELODY = [(E5, 1), (G5, 1), (E5, 1), (C5, 3), (D5, 1), (E5, 1), (F5, 1), (E5, 2)
           (A4, 1), (C5, 1), (F5, 1), (E5, 2), (D5, 1), (C5, 3), (0, 3)]
 ROOTS = [C3, C3, G3, C3, C3, F3, G3, G3, F3, F3, C3, G3, G3, C3, C3, C3, C3, C3, G3, C3, F3, C3, C3, C3]
 BASS = [(root * (1 if beat == 0 else 2), 1) for root in ROOTS for beat in range(3)]
-MUSIC = [_notes(MELODY, BEAT, "sine", 0.45), _notes(BASS, BEAT, "triangle", 0.4, 0.7)]
+MUSIC = [beat_notes(MELODY, BEAT, "sine", 0.45), beat_notes(BASS, BEAT, "triangle", 0.4, 0.7)]
 
 DING = [Note(660, 0.05, "square", volume=0.25, attack=0.002, glide_to=990),
         Note(1320, 0.28, "sine", volume=0.6, attack=0.003, release=0.25)]

@@ -20,7 +20,7 @@ from assetkit import particles, shapes
 from assetkit.assets import Particles, Picture, SharedSheets, Sheet, Speech, Tune
 from assetkit.canvas import Canvas, squash_to
 from assetkit.particles import Emitter
-from assetkit.sound import Note
+from assetkit.sound import Note, beat_notes
 
 from . import follow_read
 
@@ -275,11 +275,6 @@ RIGHT_FLASH = Emitter(
 
 
 # -- sounds ---------------------------------------------------------------------------------------
-def _notes(pitches, beat, shape, volume):
-    return [Note(f, beats * beat, shape, volume=volume, attack=0.005, release=beats * beat * 0.6)
-            for f, beats in pitches]
-
-
 # A bouncy loop in F major, 16 bars of four beats: a 16 s loop.
 F4, G4, A4, B4, C5, D5, E5, F5 = 349, 392, 440, 466, 523, 587, 659, 698
 F3, C3, D3, B2 = 175, 131, 147, 117
@@ -290,7 +285,7 @@ MELODY = [(C5, 1), (A4, 1), (F4, 1), (A4, 1), (C5, 2), (F5, 2), (E5, 1), (D5, 1)
           (D5, 1), (C5, 1), (B4, 1), (A4, 1), (G4, 2), (C5, 2), (A4, 1), (G4, 1), (E5 / 2, 1), (G4, 1), (F4, 4)]
 ROOTS = [F3, F3, C3, C3, B2, F3, C3, F3, F3, D3, B2, C3, F3, B2, C3, F3]
 BASS = [(root, 1) for root in ROOTS for _ in range(4)]
-MUSIC = [_notes(MELODY, BEAT, "triangle", 0.4), _notes(BASS, BEAT, "sine", 0.35)]
+MUSIC = [beat_notes(MELODY, BEAT, "triangle", 0.4), beat_notes(BASS, BEAT, "sine", 0.35)]
 
 CARDS_DOWN = [Note(1, 0.12, "pinknoise", volume=0.35, attack=0.01, release=0.1),
               Note(900, 0.22, "sine", volume=0.5, attack=0.005, glide_to=300)]

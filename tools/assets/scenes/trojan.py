@@ -19,7 +19,7 @@ from assetkit.assets import Layout, Particles, Picture, Sheet, Speech, Tune
 from assetkit.canvas import Canvas
 from assetkit.particles import Emitter
 from assetkit.plists import Placed
-from assetkit.sound import Note
+from assetkit.sound import Note, beat_notes
 
 INK = P.INK
 BACKGROUND = (1536, 768)
@@ -318,11 +318,6 @@ LIGHTS = Emitter(
 # -- the sounds --------------------------------------------------------------------------------------
 
 
-def _notes(pitches, beat, shape, volume, release_fraction=0.6):
-    return [Note(f, beats * beat, shape, volume=volume, attack=0.005, release=beats * beat * release_fraction)
-            for f, beats in pitches]
-
-
 # A carousel waltz in C major, three beats a bar: 16 bars, a 12 s loop.
 C5, D5, E5, F5, G5, A5, B4, G4, C6 = 523, 587, 659, 698, 784, 880, 494, 392, 1047
 C3, F2, G2 = 131, 87, 98
@@ -333,7 +328,7 @@ MELODY = [(G4, 1), (C5, 1), (E5, 1), (G5, 2), (E5, 1), (F5, 2), (D5, 1), (B4, 3)
           (C6, 1), (B4, 1), (A5, 1), (G5, 2), (E5, 1), (D5, 2), (B4, 1), (C5, 3), (0, 3)]
 ROOTS = [C3, C3, G2, G2, G2, G2, C3, C3, F2, F2, C3, C3, F2, G2, C3, C3]
 BASS = [(root * (1 if beat == 0 else 2), 1) for root in ROOTS for beat in range(3)]
-MUSIC = [_notes(MELODY, BEAT, "triangle", 0.45), _notes(BASS, BEAT, "sine", 0.4, 0.5)]
+MUSIC = [beat_notes(MELODY, BEAT, "triangle", 0.45), beat_notes(BASS, BEAT, "sine", 0.4, 0.5)]
 
 RIGHT = [[Note(784, 0.09, "triangle", 0.6, release=0.06), Note(1175, 0.25, "triangle", 0.6, release=0.22)]]
 WRONG = [[Note(220, 0.18, "square", 0.35, release=0.1), Note(165, 0.32, "square", 0.35, release=0.28)]]
