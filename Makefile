@@ -21,16 +21,19 @@ test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-# A long monkey campaign on the sanitizer build: SEEDS seeds (from FIRST_SEED) of STEPS steps each.
+# A long monkey campaign on the sanitizer build: SEEDS seeds (from FIRST_SEED) of STEPS steps each,
+# in ROUNDS rounds; SCENES=all (or a scene, or several comma-separated) starts them in scenes.
 SEEDS ?= 50
 STEPS ?= 200
 FIRST_SEED ?= 1
+ROUNDS ?= 8
+SCENES ?=
 monkey: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERRIVALE_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS) --target merrivale-desktop
 	/usr/bin/python3 tools/monkey/monkey.py --merrivale $(TEST_DIR)/platform/desktop/merrivale \
 	  --resources Resources --seeds $(SEEDS) --first-seed $(FIRST_SEED) --steps $(STEPS) --jobs $(JOBS) \
-	  --out build/monkey
+	  --rounds $(ROUNDS) $(if $(SCENES),--scene $(SCENES)) --out build/monkey
 
 bench: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMERRIVALE_BENCH=ON -DMERRIVALE_TESTS=OFF
