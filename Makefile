@@ -23,19 +23,15 @@ test: deps
 
 # A long monkey campaign on the sanitizer build: SEEDS seeds (from FIRST_SEED) of STEPS steps each,
 # in ROUNDS rounds; SCENES=all (or a scene, or several comma-separated) starts them in scenes.
-# MONKEY_BUILD=RelWithDebInfo plays on an optimised sanitizer build (build/monkey-RelWithDebInfo),
-# a few times faster, for long campaigns.
 SEEDS ?= 50
 STEPS ?= 200
 FIRST_SEED ?= 1
 ROUNDS ?= 8
 SCENES ?=
-MONKEY_BUILD ?= Debug
-MONKEY_BUILD_DIR := $(if $(filter Debug,$(MONKEY_BUILD)),$(TEST_DIR),build/monkey-$(MONKEY_BUILD))
 monkey: deps
-	cmake -S . -B $(MONKEY_BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(MONKEY_BUILD) -DMERRIVALE_SANITIZE=ON
-	cmake --build $(MONKEY_BUILD_DIR) -j $(JOBS) --target merrivale-desktop
-	/usr/bin/python3 tools/monkey/monkey.py --merrivale $(MONKEY_BUILD_DIR)/platform/desktop/merrivale \
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERRIVALE_SANITIZE=ON
+	cmake --build $(TEST_DIR) -j $(JOBS) --target merrivale-desktop
+	/usr/bin/python3 tools/monkey/monkey.py --merrivale $(TEST_DIR)/platform/desktop/merrivale \
 	  --resources Resources --seeds $(SEEDS) --first-seed $(FIRST_SEED) --steps $(STEPS) --jobs $(JOBS) \
 	  --rounds $(ROUNDS) $(if $(SCENES),--scene $(SCENES)) --out build/monkey
 
