@@ -37,6 +37,7 @@ bool makeSessionOptions(const DesktopOptions& options, std::ostream& err, Sessio
     session.writablePath = options.writable;
     session.offline = options.offline;
     session.feedUrl = options.feedUrl;
+    session.loopbackOnly = options.feedUrl.empty();
     if (options.seed) {
         session.seed = *options.seed;
     } else {
@@ -111,11 +112,11 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
     };
     DesktopOptions options;
     if (!parseOptions(argc, argv, options, problem)) {
-        err << "merrivale: " << problem << "\n" << kUsage;
+        err << "merrivale: " << problem << "\n" << usageText(static_cast<bool>(backends.runWindow));
         return kExitUsage;
     }
     if (options.help) {
-        out << kUsage;
+        out << usageText(static_cast<bool>(backends.runWindow));
         return kExitOk;
     }
 
@@ -153,6 +154,8 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
         // A recorded session keeps to game time as a headless one does, so its replay is the same.
         windowOptions.deterministicLoads = recording;
         windowOptions.pinClock = recording;
+        // The window reaches the game's own feed; a recorded one keeps to its replay's machine.
+        windowOptions.loopbackOnly = recording && options.feedUrl.empty();
         if (recording) {
             recordFile.open(options.record, std::ios::binary | std::ios::trunc);
             problem = "cannot write the recording " + options.record;

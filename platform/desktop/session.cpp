@@ -32,6 +32,7 @@ void resetEngine() {
     // Answers still under way are delivered (as failures) before the engine is reset.
     engine::HttpClient::shared().shutdown();
     engine::HttpClient::shared().waitForTransfers();
+    engine::HttpClient::shared().setLoopbackOnly(false);
     engine::TextureCache::shared().reset();
     engine::completionQueue().drain();
     ANDROIDPlayMovie::discardPending();
@@ -98,7 +99,10 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
     // Labels measure their text in the bundled fonts, with a renderer or without one, so a node
     // dump is the same whether the run takes screenshots or not.
     engine::FontLibrary::installLabelMetrics();
-    std::string feedUrl = options.feedUrl.empty() ? AppDelegate::kFeedUrl : options.feedUrl;
+    engine::HttpClient::shared().setLoopbackOnly(options.loopbackOnly || options.offline);
+    std::string feedUrl = options.offline          ? std::string()
+                          : options.feedUrl.empty() ? AppDelegate::kFeedUrl
+                                                    : options.feedUrl;
     engine::Platform::setApplicationFactory([feedUrl] { return new AppDelegate(feedUrl); });
 }
 
