@@ -83,13 +83,15 @@ bool openEvents(const std::string& path, std::ostream& out, std::ofstream& file,
 }
 
 // The tools that tour every scene headless, each on a session of its own: the touch audit, then the
-// contact sheet. Says what went wrong in `problem` and returns false when the sheet cannot be made.
+// contact sheet. Says what went wrong in `problem` and returns false when the sheet cannot be made;
+// `auditFailed` tells whether a touch target failed the audit.
 bool runTools(const DesktopOptions& options, const SessionOptions& sessionOptions,
               const DisplayBackends& backends, std::ostream* events, std::ostream& out,
-              std::string& problem) {
+              std::string& problem, bool& auditFailed) {
+    auditFailed = false;
     if (options.auditTouch) {
         Session session(sessionOptions, events);
-        printTouchAudit(auditTouchTargets(session), out);
+        auditFailed = printTouchAudit(auditTouchTargets(session), out) > 0;
     }
     if (options.contactSheet.empty()) return true;
     std::unique_ptr<FrameCapture> capture;
@@ -128,7 +130,9 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
         if (!makeSessionOptions(options, err, sessionOptions, problem) ||
             !openEvents(options.events, out, eventsFile, events, problem))
             return fail();
-        return runTools(options, sessionOptions, backends, events, out, problem) ? kExitOk : fail();
+        bool auditFailed = false;
+        if (!runTools(options, sessionOptions, backends, events, out, problem, auditFailed)) return fail();
+        return auditFailed ? kExitAuditFailed : kExitOk;
     }
     if (!makeSessionOptions(options, err, sessionOptions, problem) ||
         !loadScript(options.script, commands, problem))
