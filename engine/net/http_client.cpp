@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cctype>
 #include <climits>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -99,7 +99,8 @@ std::string hostOf(const std::string& url) {
 bool isLoopbackIpv4(const std::string& host) {
     unsigned parts[4];
     char extra = 0;
-    if (std::sscanf(host.c_str(), "%3u.%3u.%3u.%3u%c", &parts[0], &parts[1], &parts[2], &parts[3], &extra) != 4)
+    if (std::sscanf(host.c_str(), "%3u.%3u.%3u.%3u%c", &parts[0], &parts[1], &parts[2], &parts[3], &extra) !=
+        4)
         return false;
     for (unsigned part : parts)
         if (part > 255) return false;

@@ -86,8 +86,8 @@ bool openEvents(const std::string& path, std::ostream& out, std::ofstream& file,
 // contact sheet. Says what went wrong in `problem` and returns false when the sheet cannot be made;
 // `auditFailed` tells whether a touch target failed the audit.
 bool runTools(const DesktopOptions& options, const SessionOptions& sessionOptions,
-              const DisplayBackends& backends, std::ostream* events, std::ostream& out,
-              std::string& problem, bool& auditFailed) {
+              const DisplayBackends& backends, std::ostream* events, std::ostream& out, std::string& problem,
+              bool& auditFailed) {
     auditFailed = false;
     if (options.auditTouch) {
         Session session(sessionOptions, events);

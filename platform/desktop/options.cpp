@@ -73,8 +73,7 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
         {"--script", &options.script},           {"--events", &options.events},
         {"--screenshots", &options.screenshots}, {"--resources", &options.resources},
         {"--writable", &options.writable},       {"--feed-url", &options.feedUrl},
-        {"--record", &options.record},
-        {"--contact-sheet", &options.contactSheet},
+        {"--record", &options.record},           {"--contact-sheet", &options.contactSheet},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];

@@ -100,7 +100,7 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
     // dump is the same whether the run takes screenshots or not.
     engine::FontLibrary::installLabelMetrics();
     engine::HttpClient::shared().setLoopbackOnly(options.loopbackOnly || options.offline);
-    std::string feedUrl = options.offline          ? std::string()
+    std::string feedUrl = options.offline           ? std::string()
                           : options.feedUrl.empty() ? AppDelegate::kFeedUrl
                                                     : options.feedUrl;
     engine::Platform::setApplicationFactory([feedUrl] { return new AppDelegate(feedUrl); });

@@ -126,15 +126,23 @@ TEST_F(DesktopProgram, AScriptedRunSendsNoRequestOffThisMachine) {
         const char* logged;
     };
     const Case cases[] = {
-        {{"--offline", "--feed-url", server.url("/feed")}, 0, 0, "recommendation feed: off, no request is sent"},
+        {{"--offline", "--feed-url", server.url("/feed")},
+         0,
+         0,
+         "recommendation feed: off, no request is sent"},
         {{"--feed-url", server.url("/feed")}, 1, 1, "HTTP POST http://127.0.0.1:"},
-        {{}, 0, 1, "failed: Could not connect to resources.vantoro.com: this run sends no request off this machine"},
+        {{},
+         0,
+         1,
+         "failed: Could not connect to resources.vantoro.com: this run sends no request off this machine"},
     };
     std::size_t seen = 0;
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"--resources", MERRIVALE_SOURCE_DIR "/Resources", "--writable",
-                                         scratch.path(), "--seed", "5", "--script", scratch.file("s.txt"),
-                                         "--events", "-"};
+        std::vector<std::string> args = {"--resources", MERRIVALE_SOURCE_DIR "/Resources",
+                                         "--writable",  scratch.path(),
+                                         "--seed",      "5",
+                                         "--script",    scratch.file("s.txt"),
+                                         "--events",    "-"};
         args.insert(args.end(), c.network.begin(), c.network.end());
         SCOPED_TRACE(args.back());
         ASSERT_EQ(runProgram(args), desktop::kExitOk) << err.str();

@@ -262,7 +262,8 @@ TEST_F(HttpClientTest, LoopbackOnlyKeepsEveryRequestOnThisMachine) {
         EXPECT_EQ(server_.received().size(), served);
         if (!c.reachesServer) {
             EXPECT_EQ(answers_[0].code, 0);
-            EXPECT_EQ(answers_[0].error, "Could not connect to 0.0.0.0: this run sends no request off this machine");
+            EXPECT_EQ(answers_[0].error,
+                      "Could not connect to 0.0.0.0: this run sends no request off this machine");
         }
     }
     HttpClient::shared().setLoopbackOnly(false);
