@@ -138,15 +138,13 @@ void Session::frame() {
 }
 
 void Session::stats() {
-    const engine::TextureMemory memory = engine::Texture::resident();
     int draws = engine::Director::shared().lastDrawCalls();
     if (draws < 0) draws = drawCallsOfRunningScene();
-    events_.stats(runningLayerClass(), memory, draws);
+    events_.stats(runningLayerClass(), engine::Texture::held(), draws);
 }
 
 // Without a renderer no frame is drawn: the running scene is built into a draw list as a renderer
-// would build it this frame. The builder's text images go with it, after the memory was read, so
-// the textures reported stay those of the scene.
+// would build it this frame (the builder's own textures are no game's, so they are not counted).
 int Session::drawCallsOfRunningScene() {
     engine::Scene* scene = engine::Director::shared().runningScene();
     if (!scene) return 0;

@@ -56,8 +56,9 @@ public:
     // One frame of the director, then the host's replies that have fallen due; the first frame of a
     // new scene then writes its stats line.
     void frame();
-    // Writes the running scene's stats line: the textures alive and the draw calls of the last frame
-    // (headless: of its draw list, counted as the renderer counts them).
+    // Writes the running scene's stats line: the game's textures alive and their pixels (the same
+    // drawn or headless) and the draw calls of the last frame (headless: of its draw list, counted as
+    // the renderer counts them).
     void stats();
     // A native entry point called as the host calls it, logged first.
     void callEntry(const std::string& method, bool flag = false);

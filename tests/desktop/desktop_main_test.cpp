@@ -201,8 +201,25 @@ TEST_F(DesktopProgram, TheDemoGoesToTheWindowWhenTheDisplayGivesOne) {
     answer = desktop::kExitNoWindow;
     EXPECT_EQ(run({}), desktop::kExitOk);
     EXPECT_EQ(windows, 2);
+
     EXPECT_NE(err.str().find("no window opens"), std::string::npos);
     EXPECT_NE(out.str().find("playing the built-in demo headless"), std::string::npos);
+
+    // Without --feed-url the window asks the game's own feed; a recording window keeps to the
+    // machine, as its headless replay will.
+    answer = 0;
+    std::vector<bool> loopbackOnly;
+    backends.runWindow = [&](desktop::Session& session, const desktop::WindowOptions&) {
+        loopbackOnly.push_back(session.options().loopbackOnly);
+        return 0;
+    };
+    const std::vector<std::string> noFeed = {
+        "--resources", MERRIVALE_SOURCE_DIR "/Resources", "--writable", scratch.path(), "--seed", "5"};
+    std::vector<std::string> recording = noFeed;
+    recording.insert(recording.end(), {"--record", scratch.file("rec.txt")});
+    EXPECT_EQ(runProgram(noFeed, backends), 0);
+    EXPECT_EQ(runProgram(recording, backends), 0);
+    EXPECT_EQ(loopbackOnly, (std::vector<bool>{false, true}));
 }
 
 // --record plays in the window on game time and writes the script where it is told; without a
