@@ -16,7 +16,8 @@ void put(std::uint8_t*& at, std::uint32_t value, int bytes) {
 
 // The 44-byte header of a 16-bit stereo PCM WAV file holding `frames` frames.
 std::vector<std::uint8_t> wavHeader(int rate, std::uint64_t frames) {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames * 4, 0xFFFFFFFFu - 36));
+    const std::uint32_t dataBytes =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(frames * 4, 0xFFFFFFFFu - 36));
     std::vector<std::uint8_t> header(44);
     std::uint8_t* at = header.data();
     std::memcpy(at, "RIFF", 4), at += 4;
@@ -67,13 +68,15 @@ bool AudioCapture::writeTo(const std::string& path) {
 void AudioCapture::finishFile() {
     if (!file_) return;
     std::vector<std::uint8_t> header = wavHeader(mixer_->sampleRate(), fileFrames_);
-    bool written = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+    bool written = std::fseek(file_, 0, SEEK_SET) == 0 &&
+                   std::fwrite(header.data(), 1, header.size(), file_) == header.size();
     if (std::fclose(file_) != 0 || !written) log("audio: the mix written to %s is incomplete", path_.c_str());
     file_ = nullptr;
 }
 
 std::uint64_t AudioCapture::firstFrameOf(std::uint64_t gameFrame) const {
-    return static_cast<std::uint64_t>(std::llround(static_cast<double>(gameFrame) * frameSeconds_ * mixer_->sampleRate()));
+    return static_cast<std::uint64_t>(
+        std::llround(static_cast<double>(gameFrame) * frameSeconds_ * mixer_->sampleRate()));
 }
 
 void AudioCapture::advanceFrame() {

@@ -15,7 +15,17 @@ constexpr std::size_t kBlock = 1024;
 }  // namespace
 
 struct Mixer::Command {
-    enum class Op { playEffect, stopEffectsOf, stopAllEffects, playVoice, stopVoices, playMusic, pauseMusic, resumeMusic, stopMusic };
+    enum class Op {
+        playEffect,
+        stopEffectsOf,
+        stopAllEffects,
+        playVoice,
+        stopVoices,
+        playMusic,
+        pauseMusic,
+        resumeMusic,
+        stopMusic
+    };
     explicit Command(Op op) : op(op) {}
     Op op;
     unsigned id = 0;
@@ -123,9 +133,15 @@ void Mixer::apply(Command& command) {
                                           [&](const Voice& v) { return v.sound == command.sound; }),
                            effects_.end());
             break;
-        case Op::stopAllEffects: effects_.clear(); break;
-        case Op::playVoice: voices_.push_back({0, std::move(command.sound), std::move(command.playback), 0}); break;
-        case Op::stopVoices: endAll(voices_); break;
+        case Op::stopAllEffects:
+            effects_.clear();
+            break;
+        case Op::playVoice:
+            voices_.push_back({0, std::move(command.sound), std::move(command.playback), 0});
+            break;
+        case Op::stopVoices:
+            endAll(voices_);
+            break;
         case Op::playMusic:
             music_ = std::make_unique<Music>();
             music_->track = std::move(command.track);
@@ -137,7 +153,9 @@ void Mixer::apply(Command& command) {
         case Op::resumeMusic:
             if (music_) music_->paused = false;
             break;
-        case Op::stopMusic: music_.reset(); break;
+        case Op::stopMusic:
+            music_.reset();
+            break;
     }
 }
 
@@ -195,8 +213,8 @@ void Mixer::mixMusic(std::int32_t* sum, std::size_t frames) {
         std::string error;
         music.stream = SoundStream::open(music.track->bytes(), error);
         if (music.stream) {
-            music.resampler =
-                std::make_unique<Resampler>(music.stream->channels(), music.stream->sampleRate(), sampleRate_);
+            music.resampler = std::make_unique<Resampler>(music.stream->channels(),
+                                                          music.stream->sampleRate(), sampleRate_);
         } else {
             log("audio: cannot decode music %s: %s", music.track->name().c_str(), error.c_str());
         }
@@ -209,7 +227,8 @@ void Mixer::mixMusic(std::int32_t* sum, std::size_t frames) {
     std::int16_t block[kBlock * kMixChannels];
     std::vector<std::int16_t> converted;
     while (music.ready.size() - music.readyAt < want && !music.decodedAll) {
-        std::size_t got = music.stream->read(block, kBlock / static_cast<std::size_t>(music.stream->channels()));
+        std::size_t got =
+            music.stream->read(block, kBlock / static_cast<std::size_t>(music.stream->channels()));
         converted.clear();
         if (got == 0) {
             // The end of the file: a looped track goes on from its first frame through the same
@@ -226,7 +245,8 @@ void Mixer::mixMusic(std::int32_t* sum, std::size_t frames) {
         }
         if (music.stream->channels() == 1) monoToStereo(converted);
         if (music.readyAt > 0) {
-            music.ready.erase(music.ready.begin(), music.ready.begin() + static_cast<std::ptrdiff_t>(music.readyAt));
+            music.ready.erase(music.ready.begin(),
+                              music.ready.begin() + static_cast<std::ptrdiff_t>(music.readyAt));
             music.readyAt = 0;
         }
         music.ready.insert(music.ready.end(), converted.begin(), converted.end());

@@ -38,8 +38,9 @@ void MixerAudioBackend::decodeLater(std::shared_ptr<Sound> sound, bool byPath) {
             sound->setFailed();
             return;
         }
-        if (truncated) log("audio: %s is too long; it plays its first %zu seconds", sound->name().c_str(),
-                           samples.size() / kMixChannels / static_cast<std::size_t>(rate));
+        if (truncated)
+            log("audio: %s is too long; it plays its first %zu seconds", sound->name().c_str(),
+                samples.size() / kMixChannels / static_cast<std::size_t>(rate));
         sound->setSamples(std::move(samples));
     });
 }
@@ -62,7 +63,8 @@ std::shared_ptr<MusicTrack> MixerAudioBackend::track(const std::string& file) {
     pool_.run([music] {
         // Opening decodes the first frame: a file that is no sound is told now, not when it plays.
         std::string error;
-        auto shared = std::make_shared<const std::vector<std::uint8_t>>(FileUtils::shared().getFileData(music->name()));
+        auto shared =
+            std::make_shared<const std::vector<std::uint8_t>>(FileUtils::shared().getFileData(music->name()));
         if (!SoundStream::open(shared, error)) {
             log("audio: cannot decode music %s: %s", music->name().c_str(), error.c_str());
             music->setFailed();

@@ -40,8 +40,8 @@ void monoToStereo(std::vector<std::int16_t>& samples) {
     for (std::size_t i = frames; i-- > 0;) samples[2 * i] = samples[2 * i + 1] = samples[i];
 }
 
-bool decodeSound(std::vector<std::uint8_t> bytes, int rate, std::vector<std::int16_t>& out, std::string& error,
-                 bool& truncated) {
+bool decodeSound(std::vector<std::uint8_t> bytes, int rate, std::vector<std::int16_t>& out,
+                 std::string& error, bool& truncated) {
     truncated = false;
     std::unique_ptr<SoundStream> stream =
         SoundStream::open(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), error);

@@ -69,8 +69,8 @@ constexpr std::size_t kMostEffectBytes = std::size_t{32} << 20;
 
 // Decodes a sound file's bytes whole into stereo frames at `rate`; false, with the reason in
 // `error`, when they are not a sound this plays. `truncated` tells that it was cut at the bound.
-bool decodeSound(std::vector<std::uint8_t> bytes, int rate, std::vector<std::int16_t>& out, std::string& error,
-                 bool& truncated);
+bool decodeSound(std::vector<std::uint8_t> bytes, int rate, std::vector<std::int16_t>& out,
+                 std::string& error, bool& truncated);
 
 // Widens mono samples, in place, to stereo frames of the same sample on both sides.
 void monoToStereo(std::vector<std::int16_t>& samples);

@@ -31,7 +31,8 @@ public:
 
     static std::unique_ptr<SoundStream> open(Bytes bytes, std::string& error) {
         const std::vector<std::uint8_t>& b = *bytes;
-        if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+        if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+            std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
             error = "not a RIFF WAVE file";
             return nullptr;
         }
@@ -122,9 +123,12 @@ private:
             return std::isfinite(value) ? saturate(value) : 0;
         }
         switch (sampleBytes_) {
-            case 1: return static_cast<std::int16_t>((p[0] - 128) * 256);
-            case 2: return static_cast<std::int16_t>(readLE(p, 2));
-            default: return static_cast<std::int16_t>(readLE(p + sampleBytes_ - 2, 2));  // the top 16 bits
+            case 1:
+                return static_cast<std::int16_t>((p[0] - 128) * 256);
+            case 2:
+                return static_cast<std::int16_t>(readLE(p, 2));
+            default:
+                return static_cast<std::int16_t>(readLE(p + sampleBytes_ - 2, 2));  // the top 16 bits
         }
     }
 
@@ -276,7 +280,8 @@ std::unique_ptr<SoundStream> SoundStream::open(Bytes bytes, std::string& error) 
         error = "the file is empty";
         return nullptr;
     }
-    if (bytes->size() >= 4 && std::memcmp(bytes->data(), "RIFF", 4) == 0) return WavStream::open(bytes, error);
+    if (bytes->size() >= 4 && std::memcmp(bytes->data(), "RIFF", 4) == 0)
+        return WavStream::open(bytes, error);
     if (looksLikeMpeg(*bytes)) return MpegStream::open(bytes, error);
     error = "neither a WAV nor an MP3 file";
     return nullptr;

@@ -15,7 +15,8 @@ public:
 
     // Opens and starts the default device (`driver` names an SDL audio driver; "dummy" pulls in
     // real time without a sound card); null, after one log line, when none opens.
-    static std::unique_ptr<SdlAudioSink> open(std::shared_ptr<engine::Mixer> mixer, const char* driver = nullptr);
+    static std::unique_ptr<SdlAudioSink> open(std::shared_ptr<engine::Mixer> mixer,
+                                              const char* driver = nullptr);
     ~SdlAudioSink();
     SdlAudioSink(const SdlAudioSink&) = delete;
     SdlAudioSink& operator=(const SdlAudioSink&) = delete;
