@@ -38,6 +38,11 @@ bool makeSessionOptions(const DesktopOptions& options, std::ostream& err, Sessio
     session.offline = options.offline;
     session.feedUrl = options.feedUrl;
     session.loopbackOnly = options.feedUrl.empty();
+    session.audioOut = options.audioOut;
+    if (!options.audioOut.empty() && !std::ofstream(options.audioOut, std::ios::binary | std::ios::trunc)) {
+        problem = "cannot write the mix " + options.audioOut;
+        return false;
+    }
     if (options.seed) {
         session.seed = *options.seed;
     } else {
@@ -148,6 +153,8 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
     problem = std::string(recording ? "--record" : "--watch") +
               " plays in the window: on a display, without --headless or --script";
     if ((recording || options.watch) && !windowed) return fail();
+    problem = "--audio-out writes the mix of a headless run: add --headless";
+    if (windowed && !options.audioOut.empty()) return fail();
     problem = "--record and --watch do not go together: a replay builds no scene again";
     if (recording && options.watch) return fail();
     if (windowed) {
@@ -160,6 +167,7 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
         windowOptions.pinClock = recording;
         // The window reaches the game's own feed; a recorded one keeps to its replay's machine.
         windowOptions.loopbackOnly = recording && options.feedUrl.empty();
+        windowOptions.captureAudio = false;
         if (recording) {
             recordFile.open(options.record, std::ios::binary | std::ios::trunc);
             problem = "cannot write the recording " + options.record;

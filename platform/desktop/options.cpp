@@ -26,7 +26,9 @@ std::string usageText(bool windowBuild) {
         "                      which headless runs do not reach: they send nothing off this machine)\n"
         "  --offline           no network: the host reports none and no request is sent\n"
         "  --seed N            seed of the random draws (default: from the clock); headless, the\n"
-        "                      game's clock also reads N plus the game time, so a run repeats\n";
+        "                      game's clock also reads N plus the game time, so a run repeats\n"
+        "  --audio-out FILE    headless: write everything the run played, mixed in game time, as a\n"
+        "                      16-bit stereo 48 kHz WAV file (the same script and seed: the same bytes)\n";
     if (windowBuild) {
         text +=
             "  --record FILE       in the window: write the session as a script that replays it\n"
@@ -73,7 +75,8 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
         {"--script", &options.script},           {"--events", &options.events},
         {"--screenshots", &options.screenshots}, {"--resources", &options.resources},
         {"--writable", &options.writable},       {"--feed-url", &options.feedUrl},
-        {"--record", &options.record},           {"--contact-sheet", &options.contactSheet},
+        {"--record", &options.record},           {"--audio-out", &options.audioOut},
+        {"--contact-sheet", &options.contactSheet},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
