@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,8 +31,10 @@ public:
     std::vector<std::uint8_t> getFileData(const std::string& name) const;
 
     // Reads a file by the path exactly as given, quietly: false when it is not a readable regular
-    // file. Safe on any thread (the loaders' worker threads read through it).
-    static bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+    // file, or when it holds more than `maxBytes` (read no further than that). Safe on any thread
+    // (the loaders' worker threads read through it).
+    static bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
+                              std::size_t maxBytes = SIZE_MAX);
 
 private:
     FileUtils();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -8,9 +9,12 @@ namespace engine {
 // Small settings that survive between runs, kept as texts by key in "UserDefault.xml" in the
 // writable directory. Read on first use and again whenever the writable directory has changed
 // (unsaved values are then dropped); written only by flush(), atomically, so a crash while writing
-// leaves the previous file whole.
+// leaves the previous file whole. A file larger than kMaxFileBytes is not read: it is renamed to
+// "UserDefault.xml.too-large" (one log line) and the defaults are used.
 class UserDefaults {
 public:
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
     static UserDefaults& shared();
 
     // A stored value reads false when it is "", "0" or "false".
@@ -33,6 +37,7 @@ public:
 private:
     UserDefaults() = default;
     void ensureLoaded();
+    void moveAsideTooLarge();
     std::string path_;
     std::map<std::string, std::string> values_;
 };
