@@ -1,21 +1,26 @@
 // The recommendation feed's work on the drawing thread, played in real time against a loopback
 // server: frames paced at 60 a second, the director driven as the window drives it (no waiting for
-// the network or the decoders before a frame), the writable directory on the machine's disk.
+// the network or the decoders before a frame), the writable directory on the machine's disk. Each
+// frame is timed on the drawing thread both in wall time (which a loaded machine stretches, the GL
+// driver's own threads included) and in that thread's CPU time.
 //
 // FeedAnswer/<shape>: a feed answer of about 1 MiB of one shape, from the fetch to the last of its
 // work (the feed's answer handled, every picture it asks for answered, decoded and written). Counters:
-// "drawing_ms", the drawing thread's wall time over those frames less as many idle frames measured
-// in the same run (its share of handling the answer); "worst_frame_ms"; "parse_ms", one parse of the
-// same answer timed on its own, the baseline (what the drawing thread would pay to parse it once);
-// "vs_parse", drawing_ms over parse_ms.
+// "drawing_ms" and "drawing_cpu_ms", the drawing thread's time summed over those frames (its share of
+// handling the answer, with the idle part of each frame); "worst_frame_ms"; "idle_frame_ms", an idle
+// frame of the same run; "parse_ms", one parse of the same answer timed on its own, the baseline (what
+// the drawing thread would pay to parse it once); "vs_parse", drawing_ms over parse_ms.
 //
 // UnitPage/Picture4000x4000: the unit page drawn by the offscreen GL renderer with the real-time upload
-// budget while the feed sends a 4000 x 4000 JPEG as its picture, from the page's entering until its
-// banner (from that picture) has been on screen for a second. Counters: "worst_ms" and "of_frame" (its
-// ratio to 16.7 ms); "base_worst_ms", the same page with the built-in banner (no picture), the
-// baseline; "vs_base", worst_ms over base_worst_ms; "frames".
+// budget while the feed sends a 4000 x 4000 JPEG as its picture, from the fetch and the switch to the
+// page until its banner (from that picture) has been on it for a second. Counters: "worst_ms" and
+// "of_frame" (its ratio to 16.7 ms), "worst_cpu_ms"; "base_worst_ms" and "base_worst_cpu_ms", the same
+// page and banner without the feed (the built-in banner), the baseline; "vs_base", worst_ms over
+// base_worst_ms; "frames".
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +33,7 @@
 #include <vector>
 
 #include "engine/assets/texture_cache.h"
+#include "engine/base/log.h"
 #include "engine/core/director.h"
 #include "engine/core/headless_stage.h"
 #include "engine/net/http_client.h"
@@ -61,26 +67,51 @@ double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Frames paced at 60 a second; each returns the drawing thread's wall time of its work.
+// The calling thread's CPU time, in milliseconds.
+double threadCpuMs() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// What one frame cost the drawing thread: wall time (which a loaded machine stretches) and CPU time.
+struct FrameCost {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// Frames paced at 60 a second.
 class Pacer {
 public:
     explicit Pacer(std::function<void()> afterDraw = {}) : afterDraw_(std::move(afterDraw)) {}
-    double frame() {
+    FrameCost frame() {
         Clock::time_point start = Clock::now();
+        double cpuStart = threadCpuMs();
         engine::Director::shared().drawFrame();
         if (afterDraw_) afterDraw_();
-        double ms = msSince(start);
+        FrameCost cost{msSince(start), threadCpuMs() - cpuStart};
         due_ += std::chrono::microseconds(16'667);
         if (Clock::now() < due_)
             std::this_thread::sleep_until(due_);
         else
             due_ = Clock::now();
-        return ms;
+        return cost;
     }
 
 private:
     std::function<void()> afterDraw_;
     Clock::time_point due_ = Clock::now();
+};
+
+// The sum and the worst of a run's frame costs.
+struct Costs {
+    FrameCost sum, worst;
+    void add(const FrameCost& c) {
+        sum.wallMs += c.wallMs;
+        sum.cpuMs += c.cpuMs;
+        worst.wallMs = std::max(worst.wallMs, c.wallMs);
+        worst.cpuMs = std::max(worst.cpuMs, c.cpuMs);
+    }
 };
 
 // A fresh engine on the packaged resources, on a device that is online and lacks the recommended app.
@@ -158,17 +189,17 @@ const Shape kShapes[] = {
     {"nested_arrays", [](const std::string&) { return std::string(PublicADS::kFeedBodyLimit - 1, '['); }, 0},
 };
 
+std::string jpegOf(int width, int height, const std::vector<std::uint8_t>& rgb, int quality) {
+    std::string jpeg;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
+    };
+    stbi_write_jpg_to_func(append, &jpeg, width, height, 3, rgb.data(), quality);
+    return jpeg;
+}
+
 const std::string& smallPicture() {
-    static const std::string bytes = [] {
-        std::vector<std::uint8_t> rgb(64 * 48 * 3, 180);
-        std::string jpeg;
-        stbi_write_jpg_to_func(
-            [](void* out, void* data, int size) {
-                static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
-            },
-            &jpeg, 64, 48, 3, rgb.data(), 90);
-        return jpeg;
-    }();
+    static const std::string bytes = jpegOf(64, 48, std::vector<std::uint8_t>(64 * 48 * 3, 180), 90);
     return bytes;
 }
 
@@ -190,13 +221,12 @@ void FeedAnswer(benchmark::State& state, const Shape& shape) {
         engine::HttpClient::shared().setResponseObserver(
             [&](const engine::HttpRequest&, const engine::HttpResponse&) { ++answers; });
         Pacer pacer;
-        double idle = 0;
+        Costs idle;
         constexpr int kIdleFrames = 30;
-        for (int i = 0; i < kIdleFrames; ++i) idle += pacer.frame();
-        idle /= kIdleFrames;
+        for (int i = 0; i < kIdleFrames; ++i) idle.add(pacer.frame());
 
         PublicADS* ads = fetchFrom(server);
-        double drawing = 0, worst = 0;
+        Costs run;
         int frames = 0;
         auto done = [&] {
             if (answers < 1 + shape.pictures) return false;
@@ -204,18 +234,18 @@ void FeedAnswer(benchmark::State& state, const Shape& shape) {
                    (ads->isPictureReady() && !engine::TextureCache::shared().decodesPending());
         };
         while (!done() && frames < kMostFrames) {
-            double ms = pacer.frame();
-            drawing += ms - idle;
-            worst = std::max(worst, ms);
+            run.add(pacer.frame());
             ++frames;
         }
         engine::HttpClient::shared().setResponseObserver(nullptr);
         PublicADS::purgeSharedPublicADS();
         if (frames >= kMostFrames) state.SkipWithError("the feed's work never ended");
-        state.counters["drawing_ms"] = drawing;
-        state.counters["worst_frame_ms"] = worst;
+        state.counters["drawing_ms"] = run.sum.wallMs;
+        state.counters["drawing_cpu_ms"] = run.sum.cpuMs;
+        state.counters["worst_frame_ms"] = run.worst.wallMs;
+        state.counters["idle_frame_ms"] = idle.sum.wallMs / kIdleFrames;
         state.counters["parse_ms"] = parseMs;
-        state.counters["vs_parse"] = drawing / parseMs;
+        state.counters["vs_parse"] = run.sum.wallMs / parseMs;
         state.counters["answer_kb"] = static_cast<double>(body.size()) / 1024;
     }
 }
@@ -236,17 +266,11 @@ std::string largePicture() {
             p[2] = static_cast<std::uint8_t>(128 + (noise >> 28));
         }
     }
-    std::string jpeg;
-    stbi_write_jpg_to_func(
-        [](void* out, void* data, int size) {
-            static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
-        },
-        &jpeg, kSide, kSide, 3, rgb.data(), 80);
-    return jpeg;
+    return jpegOf(kSide, kSide, rgb, 80);
 }
 
 struct PageRun {
-    double worstMs = 0;
+    Costs costs;
     int frames = 0;
     bool bannerShown = false;
     bool fromPicture = false;  // the banner shows the feed's picture
@@ -269,13 +293,17 @@ PageRun playUnitPage(const std::string* picture) {
     offscreen->context().makeCurrent();
     Pacer pacer([] { glFinish(); });
 
+    // A settled scene first; then the fetch starts and the page is switched to as the game does,
+    // the switch waiting for the page's own pictures.
+    director.runWithScene(engine::make<engine::Scene>());
+    for (int i = 0; i < 30; ++i) pacer.frame();
     fetchFrom(server);
     engine::RefPtr<engine::Scene> page(UnitSence::scene());
-    director.runWithScene(page.get());
+    director.replaceScene(page.get());
     PageRun run;
     int shownAt = -1;
     while (run.frames < kMostFrames && (shownAt < 0 || run.frames < shownAt + 60)) {
-        run.worstMs = std::max(run.worstMs, pacer.frame());
+        run.costs.add(pacer.frame());
         ++run.frames;
         auto* layer = page->layer();
         auto* banner =
@@ -299,10 +327,12 @@ void UnitPagePicture(benchmark::State& state) {
         PageRun withPicture = playUnitPage(&picture);
         if (!base.bannerShown || !withPicture.bannerShown) state.SkipWithError("the banner never showed");
         if (!withPicture.fromPicture) state.SkipWithError("the feed's picture was not ready a second in");
-        state.counters["worst_ms"] = withPicture.worstMs;
-        state.counters["of_frame"] = withPicture.worstMs / kFrameMs;
-        state.counters["base_worst_ms"] = base.worstMs;
-        state.counters["vs_base"] = withPicture.worstMs / base.worstMs;
+        state.counters["worst_ms"] = withPicture.costs.worst.wallMs;
+        state.counters["of_frame"] = withPicture.costs.worst.wallMs / kFrameMs;
+        state.counters["worst_cpu_ms"] = withPicture.costs.worst.cpuMs;
+        state.counters["base_worst_ms"] = base.costs.worst.wallMs;
+        state.counters["base_worst_cpu_ms"] = base.costs.worst.cpuMs;
+        state.counters["vs_base"] = withPicture.costs.worst.wallMs / base.costs.worst.wallMs;
         state.counters["frames"] = withPicture.frames;
         state.counters["picture_kb"] = static_cast<double>(picture.size()) / 1024;
     }

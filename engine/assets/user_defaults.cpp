@@ -58,6 +58,7 @@ void UserDefaults::ensureLoaded() {
 }
 
 void UserDefaults::reload() {
+    waitForFileWrites();
     values_.clear();
     path_ = FileUtils::shared().writablePath() + kFileName;
     std::error_code error;
@@ -128,11 +129,17 @@ void UserDefaults::setString(const std::string& key, const std::string& value) {
 
 bool UserDefaults::flush() {
     ensureLoaded();
+    waitForFileWrites();  // an earlier write landing later would undo this one
     std::string error;
     const std::string xml = serialise(values_);
     if (writeFileAtomically(path_, xml.data(), xml.size(), error)) return true;
     log("user defaults not saved: %s", error.c_str());
     return false;
+}
+
+void UserDefaults::flushInBackground() {
+    ensureLoaded();
+    writeFileAtomicallyLater(path_, serialise(values_));
 }
 
 }  // namespace engine

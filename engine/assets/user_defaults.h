@@ -28,8 +28,11 @@ public:
     // Writes every value now; false, after one log line, when the file cannot be written (the old
     // file then stays as it was).
     bool flush();
-    // Drops unsaved changes and reads the file again from the current writable directory. A corrupt
-    // file logs one line and reads as empty.
+    // The same without waiting for the disk: the values are taken now and written on the background
+    // writer (writeFileAtomicallyLater), which logs a failure. For the drawing thread.
+    void flushInBackground();
+    // Drops unsaved changes and reads the file again from the current writable directory (after
+    // any write still under way). A corrupt file logs one line and reads as empty.
     void reload();
     // The file the values live in.
     const std::string& filePath();

@@ -4,8 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {
@@ -33,7 +40,64 @@ bool syncFolderOf(const std::string& path) {
     return synced;
 }
 
+// The background writer: one thread, started with the first write and never stopped.
+struct Writer {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::pair<std::string, std::string>> waiting;  // path, bytes
+    bool writing = false;
+    bool started = false;
+
+    void run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return !waiting.empty(); });
+            auto [path, bytes] = std::move(waiting.front());
+            waiting.pop_front();
+            writing = true;
+            lock.unlock();
+            std::string error;
+            if (!writeFileAtomically(path, bytes.data(), bytes.size(), error))
+                log("cannot save %s: %s", path.c_str(), error.c_str());
+            lock.lock();
+            writing = false;
+            if (waiting.empty()) idle.notify_all();
+        }
+    }
+};
+
+Writer& writer() {
+    static Writer* instance = new Writer;  // never destroyed: its thread may outlive static destructors
+    return *instance;
+}
+
 }  // namespace
+
+void writeFileAtomicallyLater(std::string path, std::string bytes) {
+    Writer& w = writer();
+    std::lock_guard<std::mutex> lock(w.mutex);
+    bool replaced = false;
+    for (auto& entry : w.waiting) {
+        if (entry.first == path) {
+            entry.second = std::move(bytes);
+            replaced = true;
+            break;
+        }
+    }
+    if (!replaced) w.waiting.emplace_back(std::move(path), std::move(bytes));
+    if (!w.started) {
+        w.started = true;
+        std::thread([&w] { w.run(); }).detach();
+    }
+    w.wake.notify_one();
+}
+
+void waitForFileWrites() {
+    Writer& w = writer();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    w.idle.wait(lock, [&w] { return w.waiting.empty() && !w.writing; });
+}
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size, std::string& error) {
     const std::string partial = path + ".part";

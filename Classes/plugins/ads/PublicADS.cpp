@@ -304,7 +304,7 @@ bool PublicADS::decideShowAds(const std::string& package) {
 
 void PublicADS::storeShowAds(bool show) {
     UserDefaults::shared().setBool(kShowKey, show);
-    UserDefaults::shared().flush();
+    UserDefaults::shared().flushInBackground();
 }
 
 ADS* PublicADS::getCurrentAds(const std::string& text) {

@@ -89,7 +89,7 @@ public:
     // Whether the recommendation of that package may be shown: its app is not installed (the host
     // is asked, even for a short name) and the name says which app it is. Logs the decision.
     bool decideShowAds(const std::string& package);
-    // Stores the decision under "adsisshow" and flushes the settings.
+    // Stores the decision under "adsisshow" and flushes the settings (without waiting for the disk).
     void storeShowAds(bool show);
     // The last item with the display order in a feed text, or in the cached "recommendlist"; empty
     // texts when there is none.

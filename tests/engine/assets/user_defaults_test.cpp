@@ -9,6 +9,8 @@
 
 #include "asset_test_fixture.h"
 #include "engine/assets/file_utils.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {
@@ -121,6 +123,26 @@ TEST_F(UserDefaultsTest, FailedWriteLeavesThePreviousFileWhole) {
     ASSERT_TRUE(defaults.flush());
     defaults.reload();
     EXPECT_TRUE(defaults.getBool("adsisshow", false));
+}
+
+// A flush in the background is on the disk before the next reload; one that cannot be written logs
+// one line and leaves the previous file whole.
+TEST_F(UserDefaultsTest, ABackgroundFlushLandsBeforeAReloadAndAFailureLeavesTheFileWhole) {
+    defaults.setBool("adsisshow", false);
+    defaults.flushInBackground();
+    defaults.reload();
+    EXPECT_FALSE(defaults.getBool("adsisshow", true));
+
+    fs::create_directory(writable_ + "UserDefault.xml.part");
+    defaults.setBool("adsisshow", true);
+    logLines_.clear();
+    defaults.flushInBackground();
+    waitForFileWrites();
+    deliverHeldLogLines();  // lines of the writer's thread reach the listeners from here
+    EXPECT_EQ(logLinesContaining("cannot save " + writable_ + "UserDefault.xml"), 1);
+    defaults.reload();
+    EXPECT_FALSE(defaults.getBool("adsisshow", true));
+    fs::remove(writable_ + "UserDefault.xml.part");
 }
 
 TEST_F(UserDefaultsTest, CorruptFileLogsOneLineAndReadsAsEmpty) {
