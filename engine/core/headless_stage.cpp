@@ -91,6 +91,7 @@ HeadlessStage::~HeadlessStage() {
 void HeadlessStage::waitForWorkers() {
     TextureCache::shared().waitForPendingLoads();
     HttpClient::shared().waitForTransfers();
+    AudioPlayer::shared().waitForDecodes();
     waitForFileWrites();
 }
 
