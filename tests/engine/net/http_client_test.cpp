@@ -174,16 +174,19 @@ TEST_F(HttpClientTest, FailedTransfersAreAnsweredWithErrorTextAndLogged) {
     struct FailureCase {
         const char* name;
         std::string url;
+        bool loopbackOnly = false;
     };
+    // A host off this machine is refused before any name lookup, so the test sends nothing out.
     const FailureCase cases[] = {
         {"refused", refusing.url("/echo")},
-        {"unknown host", "http://merrivale-test.invalid/echo"},
+        {"host off this machine", "http://merrivale-test.invalid/echo", true},
         {"timeout", server_.url("/slow")},
         {"malformed url", "not a url at all"},
         {"empty url", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        HttpClient::shared().setLoopbackOnly(c.loopbackOnly);
         answers_.clear();
         auto failing = request(Method::Get, c.url, "", c.name);
         failing->setTimeouts(1000ms, 300ms);
@@ -204,6 +207,7 @@ TEST_F(HttpClientTest, FailedTransfersAreAnsweredWithErrorTextAndLogged) {
         EXPECT_NE(lines.back().find(c.name), std::string::npos) << lines.back();
         EXPECT_NE(lines.back().find(answers_[0].error), std::string::npos) << lines.back();
     }
+    HttpClient::shared().setLoopbackOnly(false);
 }
 
 TEST(LoopbackUrl, OnlyAddressesNamingThisMachinesLoopbackAreLoopback) {
