@@ -3,14 +3,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <system_error>
+#include <utility>
 
 #include "engine/assets/missing_asset.h"
+#include "engine/assets/zip_archive.h"
 #include "engine/base/log.h"
 
 namespace engine {
 namespace fs = std::filesystem;
+
+// One resources root, shared by every reader until the next root replaces it. `prefix` is what full
+// paths of its files begin with; `archive` is open for an archive root and null for a folder.
+struct FileUtils::Root {
+    std::string prefix;
+    std::unique_ptr<ZipArchive> archive;
+    bool isArchive = false;
+};
+
 namespace {
 
 // An absolute, normalised folder path ending with '/'.
@@ -29,7 +39,43 @@ std::string defaultWritablePath() {
     return std::string(home && home[0] ? home : ".") + "/.local/share/merrivale/";
 }
 
+// "ARCHIVE!/FOLDER/" (or a bare archive file) split into the archive's absolute path and the folder
+// inside it ("" or ending with '/'); false for a folder root.
+bool splitArchiveRoot(const std::string& root, std::string& archive, std::string& folder) {
+    std::size_t bang = root.find("!/");
+    std::error_code error;
+    if (bang == std::string::npos && !fs::is_regular_file(root, error)) return false;
+    std::string file = bang == std::string::npos ? root : root.substr(0, bang);
+    folder = bang == std::string::npos ? std::string() : root.substr(bang + 2);
+    folder = fs::path(folder).lexically_normal().string();
+    if (folder == "." || folder == "/") folder.clear();
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    fs::path absolute = fs::absolute(file, error);
+    archive = (error ? fs::path(file) : absolute).lexically_normal().string();
+    return true;
+}
+
+std::string joined(const std::string& prefix, const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    return fs::path(prefix + name).lexically_normal().string();
+}
+
 }  // namespace
+
+std::shared_ptr<FileUtils::Root> FileUtils::makeRoot(const std::string& given, std::string& problem) {
+    auto root = std::make_shared<Root>();
+    std::string archive, folder;
+    if (!splitArchiveRoot(given, archive, folder)) {
+        root->prefix = folderPath(given);
+        return root;
+    }
+    root->isArchive = true;
+    root->prefix = archive + "!/" + folder;
+    std::string error;
+    root->archive = ZipArchive::open(archive, folder, error);
+    if (!root->archive) problem = archive + " is not a readable archive: " + error;
+    return root;
+}
 
 FileUtils::FileUtils() {
     reset();
@@ -40,8 +86,35 @@ FileUtils& FileUtils::shared() {
     return *instance;
 }
 
-void FileUtils::setResourceRoot(const std::string& root) {
-    resourceRoot_ = folderPath(root);
+std::shared_ptr<const FileUtils::Root> FileUtils::root() const {
+    std::lock_guard<std::mutex> lock(rootMutex_);
+    return root_;
+}
+
+bool FileUtils::setResourceRoot(const std::string& root) {
+    std::string problem;
+    std::shared_ptr<const Root> made = makeRoot(root, problem);
+    resourceRoot_ = made->prefix;
+    {
+        std::lock_guard<std::mutex> lock(rootMutex_);
+        root_ = std::move(made);
+    }
+    if (problem.empty()) return true;
+    log("resources root %s: %s", root.c_str(), problem.c_str());
+    return false;
+}
+
+bool FileUtils::resourceRootIsArchive() const {
+    return root()->isArchive;
+}
+
+bool FileUtils::checkResourceRoot(const std::string& root, std::string& problem) {
+    std::string archive, folder;
+    if (splitArchiveRoot(root, archive, folder)) return makeRoot(root, problem)->archive != nullptr;
+    std::error_code error;
+    if (fs::is_directory(root, error)) return true;
+    problem = root + ": no such folder or archive";
+    return false;
 }
 
 void FileUtils::setWritablePath(const std::string& path) {
@@ -58,25 +131,36 @@ void FileUtils::reset() {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    if (!name.empty() && name.front() == '/') return name;
-    return fs::path(resourceRoot_ + name).lexically_normal().string();
+    return joined(root()->prefix, name);
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
+    std::shared_ptr<const Root> current = root();
+    std::string path = joined(current->prefix, name);
+    if (current->isArchive && path.compare(0, current->prefix.size(), current->prefix) == 0)
+        return current->archive && current->archive->contains(path.substr(current->prefix.size()));
     std::error_code error;
-    return fs::is_regular_file(fullPathForFilename(name), error);
+    return fs::is_regular_file(path, error);
+}
+
+bool FileUtils::readFile(const std::string& name, std::vector<std::uint8_t>& out,
+                         std::string& refusal) const {
+    std::shared_ptr<const Root> current = root();
+    std::string path = joined(current->prefix, name);
+    if (!current->isArchive || path.compare(0, current->prefix.size(), current->prefix) != 0) {
+        if (readWholeFile(path, out)) return true;
+        if (isFileExist(path)) refusal = "it cannot be read";
+        return false;
+    }
+    if (!current->archive) return false;
+    return current->archive->read(path.substr(current->prefix.size()), out, refusal) == ZipArchive::Read::ok;
 }
 
 std::vector<std::uint8_t> FileUtils::getFileData(const std::string& name) const {
     std::vector<std::uint8_t> data;
-    std::string path = fullPathForFilename(name);
-    if (readWholeFile(path, data)) return data;
-    if (isFileExist(name)) {
-        log("cannot read file: %s", path.c_str());
-    } else {
-        reportMissingAsset("file", name);
-    }
-    return {};
+    std::string refusal;
+    if (!readFile(name, data, refusal)) reportMissingAsset("file", name, refusal);
+    return data;
 }
 
 bool FileUtils::readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
