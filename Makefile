@@ -6,7 +6,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_TARGETS ?= wav_reader plist sprite_frames layout particles image feed_json
 FUZZ_TIME ?= 600
 
-.PHONY: play test monkey bench fuzz deps format clean
+.PHONY: play test monkey bench fuzz package deps format clean
 
 deps:
 	scripts/install-deps
@@ -20,6 +20,10 @@ test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERRIVALE_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The packaged assets as one reproducible archive, build/Resources.zip (play it with --resources).
+package: deps
+	/usr/bin/python3 tools/package/make_package.py Resources build/Resources.zip
 
 # A long monkey campaign on the sanitizer build: SEEDS seeds (from FIRST_SEED) of STEPS steps each.
 SEEDS ?= 50

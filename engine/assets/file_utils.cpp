@@ -55,11 +55,6 @@ bool splitArchiveRoot(const std::string& root, std::string& archive, std::string
     return true;
 }
 
-std::string joined(const std::string& prefix, const std::string& name) {
-    if (!name.empty() && name.front() == '/') return name;
-    return fs::path(prefix + name).lexically_normal().string();
-}
-
 }  // namespace
 
 std::shared_ptr<FileUtils::Root> FileUtils::makeRoot(const std::string& given, std::string& problem) {
@@ -131,29 +126,47 @@ void FileUtils::reset() {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
-    return joined(root()->prefix, name);
+    return joined(*root(), name);
+}
+
+// A relative name joined to the root. One that climbs out of an archive's folder (a hostile list in
+// the archive could name "../../etc/passwd") stays unresolved under it: no entry has such a name.
+std::string FileUtils::joined(const Root& root, const std::string& name) {
+    if (!name.empty() && name.front() == '/') return name;
+    std::string path = fs::path(root.prefix + name).lexically_normal().string();
+    if (root.isArchive && path.compare(0, root.prefix.size(), root.prefix) != 0) return root.prefix + name;
+    return path;
+}
+
+// Where `name` is: an entry of the root's archive, or an ordinary file (anything outside the
+// archive, or any file under a folder root).
+FileUtils::Place FileUtils::locate(const Root& root, const std::string& name) {
+    Place place{false, joined(root, name)};
+    if (root.isArchive && place.path.compare(0, root.prefix.size(), root.prefix) == 0) {
+        place.inArchive = true;
+        place.path.erase(0, root.prefix.size());
+    }
+    return place;
 }
 
 bool FileUtils::isFileExist(const std::string& name) const {
     std::shared_ptr<const Root> current = root();
-    std::string path = joined(current->prefix, name);
-    if (current->isArchive && path.compare(0, current->prefix.size(), current->prefix) == 0)
-        return current->archive && current->archive->contains(path.substr(current->prefix.size()));
+    Place place = locate(*current, name);
+    if (place.inArchive) return current->archive && current->archive->contains(place.path);
     std::error_code error;
-    return fs::is_regular_file(path, error);
+    return fs::is_regular_file(place.path, error);
 }
 
 bool FileUtils::readFile(const std::string& name, std::vector<std::uint8_t>& out,
                          std::string& refusal) const {
     std::shared_ptr<const Root> current = root();
-    std::string path = joined(current->prefix, name);
-    if (!current->isArchive || path.compare(0, current->prefix.size(), current->prefix) != 0) {
-        if (readWholeFile(path, out)) return true;
-        if (isFileExist(path)) refusal = "it cannot be read";
-        return false;
-    }
-    if (!current->archive) return false;
-    return current->archive->read(path.substr(current->prefix.size()), out, refusal) == ZipArchive::Read::ok;
+    Place place = locate(*current, name);
+    if (place.inArchive)
+        return current->archive && current->archive->read(place.path, out, refusal) == ZipArchive::Read::ok;
+    if (readWholeFile(place.path, out)) return true;
+    std::error_code error;
+    if (fs::is_regular_file(place.path, error)) refusal = "it cannot be read";
+    return false;
 }
 
 std::vector<std::uint8_t> FileUtils::getFileData(const std::string& name) const {

@@ -60,6 +60,12 @@ private:
     FileUtils();
     // The root for `given`; for an archive that does not open, one with no files, and the reason.
     static std::shared_ptr<Root> makeRoot(const std::string& given, std::string& problem);
+    struct Place {
+        bool inArchive;
+        std::string path;  // the entry's name inside the archive's folder, or the file's path
+    };
+    static std::string joined(const Root& root, const std::string& name);
+    static Place locate(const Root& root, const std::string& name);
     std::shared_ptr<const Root> root() const;
 
     std::string resourceRoot_;

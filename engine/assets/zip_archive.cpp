@@ -60,7 +60,7 @@ std::unique_ptr<ZipArchive> ZipArchive::adopt(zip* handle, const std::string& la
 std::unique_ptr<ZipArchive> ZipArchive::open(const std::string& path, const std::string& folder,
                                              std::string& error) {
     int code = 0;
-    zip* handle = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip* handle = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (!handle) {
         error = openError(code);
         return nullptr;
@@ -86,7 +86,7 @@ std::unique_ptr<ZipArchive> ZipArchive::openBytes(const std::uint8_t* data, std:
         zip_error_fini(&zipError);
         return nullptr;
     }
-    zip* handle = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zipError);
+    zip* handle = zip_open_from_source(source, ZIP_RDONLY, &zipError);
     if (!handle) {
         error = zip_error_strerror(&zipError);
         zip_error_fini(&zipError);
@@ -125,6 +125,10 @@ bool ZipArchive::contains(const std::string& name) const {
 
 ZipArchive::Read ZipArchive::read(const std::string& name, std::vector<std::uint8_t>& out,
                                   std::string& why) const {
+    if (!isSafeEntryName(name)) {
+        why = "its name is not a plain relative path inside the archive";
+        return Read::refused;
+    }
     auto found = entries_.find(name);
     if (found == entries_.end()) return Read::missing;
     if (!found->second.refusal.empty()) {
