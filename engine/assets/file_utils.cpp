@@ -92,11 +92,17 @@ bool FileUtils::setResourceRoot(const std::string& root) {
     resourceRoot_ = made->prefix;
     {
         std::lock_guard<std::mutex> lock(rootMutex_);
-        root_ = std::move(made);
+        root_ = made;
     }
-    if (problem.empty()) return true;
-    log("resources root %s: %s", root.c_str(), problem.c_str());
-    return false;
+    if (!problem.empty()) {
+        log("resources root %s: %s", root.c_str(), problem.c_str());
+        return false;
+    }
+    if (made->archive)
+        for (const std::string& name : made->archive->unsafeNames())
+            log("archive %s: entry \"%s\" refused: its name is not a plain relative path", root.c_str(),
+                name.c_str());
+    return true;
 }
 
 bool FileUtils::resourceRootIsArchive() const {

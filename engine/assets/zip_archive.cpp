@@ -7,8 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/base/log.h"
-
 namespace engine {
 namespace {
 
@@ -43,18 +41,12 @@ bool isSafeEntryName(const std::string& name) {
     return true;
 }
 
-ZipArchive::ZipArchive(zip* handle, const std::string& label, const std::string& folder)
-    : zip_(handle), label_(label) {
+ZipArchive::ZipArchive(zip* handle, const std::string& folder) : zip_(handle) {
     index(folder);
 }
 
 ZipArchive::~ZipArchive() {
     zip_discard(zip_);
-}
-
-std::unique_ptr<ZipArchive> ZipArchive::adopt(zip* handle, const std::string& label,
-                                              const std::string& folder) {
-    return std::unique_ptr<ZipArchive>(new ZipArchive(handle, label, folder));
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::open(const std::string& path, const std::string& folder,
@@ -65,7 +57,7 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const std::string& path, const std:
         error = openError(code);
         return nullptr;
     }
-    return adopt(handle, path, folder);
+    return std::unique_ptr<ZipArchive>(new ZipArchive(handle, folder));
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::openBytes(const std::uint8_t* data, std::size_t size,
@@ -94,7 +86,7 @@ std::unique_ptr<ZipArchive> ZipArchive::openBytes(const std::uint8_t* data, std:
         return nullptr;
     }
     zip_error_fini(&zipError);
-    return adopt(handle, "(bytes)", folder);
+    return std::unique_ptr<ZipArchive>(new ZipArchive(handle, folder));
 }
 
 // Entries outside the folder and folder entries themselves are not indexed. A name held twice is
@@ -107,8 +99,7 @@ void ZipArchive::index(const std::string& folder) {
         std::string name = raw;
         bool isFolder = !name.empty() && name.back() == '/';
         if (!isSafeEntryName(isFolder ? name.substr(0, name.size() - 1) : name)) {
-            log("archive %s: entry \"%s\" refused: its name is not a plain relative path", label_.c_str(),
-                name.c_str());
+            unsafeNames_.push_back(name);
             continue;
         }
         if (isFolder || name.compare(0, folder.size(), folder) != 0) continue;

@@ -37,21 +37,20 @@ public:
     Read read(const std::string& name, std::vector<std::uint8_t>& out, std::string& why) const;
     // Whether `name` is an entry that may be read (refused names count as absent).
     bool contains(const std::string& name) const;
-    std::size_t entryCount() const { return entries_.size(); }
+    // Entries never indexed because their names are unsafe ("../../etc/passwd", "/etc/passwd").
+    const std::vector<std::string>& unsafeNames() const { return unsafeNames_; }
 
 private:
     struct Entry {
         std::uint64_t index;
         std::string refusal;  // why it is never read; empty for a usable entry
     };
-    ZipArchive(zip* handle, const std::string& label, const std::string& folder);
-    static std::unique_ptr<ZipArchive> adopt(zip* handle, const std::string& label,
-                                             const std::string& folder);
+    ZipArchive(zip* handle, const std::string& folder);
     void index(const std::string& folder);
 
     zip* zip_;
-    std::string label_;  // the archive's path, for log lines
     std::unordered_map<std::string, Entry> entries_;
+    std::vector<std::string> unsafeNames_;
     mutable std::mutex mutex_;
 };
 
