@@ -3,14 +3,13 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <utility>
 
 namespace engine {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::uint64_t kReserveLimit = 1u << 20;  // reserved at once; beyond, the buffer grows
 
 std::string openError(int code) {
     zip_error_t error;
@@ -62,18 +61,10 @@ std::unique_ptr<ZipArchive> ZipArchive::open(const std::string& path, const std:
 
 std::unique_ptr<ZipArchive> ZipArchive::openBytes(const std::uint8_t* data, std::size_t size,
                                                   const std::string& folder, std::string& error) {
-    // libzip frees the copy with the source.
-    void* copy = std::malloc(size ? size : 1);
-    if (!copy) {
-        error = "out of memory";
-        return nullptr;
-    }
-    if (size) std::memcpy(copy, data, size);
     zip_error_t zipError;
     zip_error_init(&zipError);
-    zip_source_t* source = zip_source_buffer_create(copy, size, 1, &zipError);
+    zip_source_t* source = zip_source_buffer_create(data, size, 0, &zipError);
     if (!source) {
-        std::free(copy);
         error = zip_error_strerror(&zipError);
         zip_error_fini(&zipError);
         return nullptr;
@@ -107,6 +98,13 @@ void ZipArchive::index(const std::string& folder) {
         auto [slot, added] = entries_.try_emplace(name, Entry{static_cast<std::uint64_t>(i), {}});
         if (!added) slot->second.refusal = "the archive holds two entries of that name";
     }
+}
+
+std::vector<std::string> ZipArchive::names() const {
+    std::vector<std::string> all;
+    for (const auto& entry : entries_) all.push_back(entry.first);
+    std::sort(all.begin(), all.end());
+    return all;
 }
 
 bool ZipArchive::contains(const std::string& name) const {
@@ -143,29 +141,28 @@ ZipArchive::Read ZipArchive::read(const std::string& name, std::vector<std::uint
         why = std::string("it cannot be opened: ") + zip_strerror(zip_);
         return Read::refused;
     }
-    // The declared size only bounds the buffer: the bytes are counted as they inflate, one past the
-    // declared size is enough to refuse the entry.
-    std::vector<std::uint8_t> data(static_cast<std::size_t>(stat.size));
-    std::uint64_t got = 0;
-    std::uint8_t overflow[1];
+    // The bytes are counted as they inflate: one past the declared size refuses the entry, and the
+    // buffer grows with the bytes that came, not with what the header claims.
+    std::vector<std::uint8_t> data;
+    data.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(stat.size, kReserveLimit)) + kReadChunk);
     for (;;) {
-        bool full = got == stat.size;
-        std::uint8_t* into = full ? overflow : data.data() + got;
-        zip_uint64_t room = full ? 1 : std::min<std::uint64_t>(kReadChunk, stat.size - got);
-        zip_int64_t n = zip_fread(file.get(), into, room);
+        std::size_t at = data.size();
+        data.resize(at + kReadChunk);
+        zip_int64_t n = zip_fread(file.get(), data.data() + at, kReadChunk);
         if (n < 0) {
             why = std::string("it cannot be read: ") + zip_file_strerror(file.get());
             return Read::refused;
         }
+        data.resize(at + static_cast<std::size_t>(n));
         if (n == 0) break;
-        if (full) {
+        if (data.size() > stat.size) {
             why = "it inflates past the " + std::to_string(stat.size) + " bytes it declares";
             return Read::refused;
         }
-        got += static_cast<std::uint64_t>(n);
     }
-    if (got != stat.size) {
-        why = "it is cut short: " + std::to_string(got) + " of " + std::to_string(stat.size) + " bytes";
+    if (data.size() != stat.size) {
+        why =
+            "it is cut short: " + std::to_string(data.size()) + " of " + std::to_string(stat.size) + " bytes";
         return Read::refused;
     }
     out = std::move(data);

@@ -24,7 +24,7 @@ public:
     // their names inside it. Nullptr, with `error` set, for a file that is not a readable archive.
     static std::unique_ptr<ZipArchive> open(const std::string& path, const std::string& folder,
                                             std::string& error);
-    // The same over bytes in memory (the fuzzer), which the archive copies.
+    // The same over bytes in memory (the fuzzer), which must outlive the archive.
     static std::unique_ptr<ZipArchive> openBytes(const std::uint8_t* data, std::size_t size,
                                                  const std::string& folder, std::string& error);
     ~ZipArchive();
@@ -37,6 +37,8 @@ public:
     Read read(const std::string& name, std::vector<std::uint8_t>& out, std::string& why) const;
     // Whether `name` is an entry that may be read (refused names count as absent).
     bool contains(const std::string& name) const;
+    // Every indexed name, refused ones included, sorted.
+    std::vector<std::string> names() const;
     // Entries never indexed because their names are unsafe ("../../etc/passwd", "/etc/passwd").
     const std::vector<std::string>& unsafeNames() const { return unsafeNames_; }
 
