@@ -6,7 +6,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_TARGETS ?= wav_reader plist sprite_frames layout particles image feed_json sound archive
 FUZZ_TIME ?= 600
 
-.PHONY: play test monkey bench fuzz package deps format clean
+.PHONY: play test monkey bench fuzz assets package deps format clean
 
 deps:
 	scripts/install-deps
@@ -53,6 +53,13 @@ fuzz:
 	  $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=65536 -malloc_limit_mb=512 -timeout=20 -dict=fuzz/$$dict.dict \
 	    -artifact_prefix=$(FUZZ_DIR)/findings/$$t/ $(FUZZ_DIR)/corpus/$$t fuzz/seeds/$$t || exit 1; \
 	done
+
+# The asset generator (tools/assets) with what it needs: Debian's Pillow, the fonts, espeak-ng, sox and
+# lame. ONLY="home flashcard" makes those scenes' assets alone; ASSET_FLAGS=--check writes nothing.
+ASSET_PACKAGES := python3-pil fonts-quicksand fonts-wqy-microhei espeak-ng sox lame
+assets:
+	scripts/install-deps $(ASSET_PACKAGES)
+	/usr/bin/python3 tools/assets/generate.py -j $(JOBS) $(if $(ONLY),--only $(ONLY)) $(ASSET_FLAGS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

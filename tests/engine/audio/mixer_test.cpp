@@ -268,9 +268,10 @@ TEST(MixerEffects, ABadSoundPlaysSilenceAndLeavesTheOthersPlaying) {
         const std::size_t tail = 2 * run.sampleOfFrame(60);  // 1 s in: the truncated sound is over
         EXPECT_TRUE(std::all_of(mix.begin() + std::ptrdiff_t(tail), mix.end(),
                                 [](std::int16_t v) { return v == 1000; }));
-        if (!c.heard)
+        if (!c.heard) {
             EXPECT_TRUE(std::all_of(mix.begin(), mix.begin() + std::ptrdiff_t(tail),
                                     [](std::int16_t v) { return v == 1000; }));
+        }
         std::vector<std::string> lines = log.lines();
         if (!c.packaged) {
             EXPECT_EQ(run.missing, std::vector<std::string>{"sound:absent.wav"});
