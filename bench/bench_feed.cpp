@@ -11,12 +11,12 @@
 // frame of the same run; "parse_ms", one parse of the same answer timed on its own, the baseline (what
 // the drawing thread would pay to parse it once); "vs_parse", drawing_ms over parse_ms.
 //
-// UnitPage/Picture4000x4000: the unit page drawn by the offscreen GL renderer with the real-time upload
-// budget while the feed sends a 4000 x 4000 JPEG as its picture, from the fetch and the switch to the
-// page until its banner (from that picture) has been on it for a second. Counters: "worst_ms" and
-// "of_frame" (its ratio to 16.7 ms), "worst_cpu_ms"; "base_worst_ms" and "base_worst_cpu_ms", the same
-// page and banner without the feed (the built-in banner), the baseline; "vs_base", worst_ms over
-// base_worst_ms; "frames".
+// UnitPage/Picture<side>: the unit page drawn by the offscreen GL renderer with the real-time upload
+// budget while the feed sends a square JPEG of that side (4000, 2048, 880) as its picture, from the
+// fetch and the switch to the page until its banner (from that picture) has been on it for a
+// second. Counters: "worst_ms" and "of_frame" (its ratio to 16.7 ms), "worst_cpu_ms";
+// "base_worst_ms" and "base_worst_cpu_ms", the same page and banner without the feed (the built-in
+// banner), the baseline; "vs_base", worst_ms over base_worst_ms; "frames".
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -252,21 +252,20 @@ void FeedAnswer(benchmark::State& state, const Shape& shape) {
 
 engine::OffscreenRenderer* offscreen = nullptr;
 
-// A 4000 x 4000 photograph-like JPEG: smooth shading with fine detail, so its decode does real work.
-std::string largePicture() {
-    constexpr int kSide = 4000;
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(kSide) * kSide * 3);
+// A square photograph-like JPEG: smooth shading with fine detail, so its decode does real work.
+std::string largePicture(int side) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(side) * side * 3);
     std::uint32_t noise = 12345;
-    for (int y = 0; y < kSide; ++y) {
-        for (int x = 0; x < kSide; ++x) {
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
             noise = noise * 1664525u + 1013904223u;
-            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * kSide + x) * 3];
-            p[0] = static_cast<std::uint8_t>(x * 255 / kSide);
-            p[1] = static_cast<std::uint8_t>(y * 255 / kSide);
+            std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * side + x) * 3];
+            p[0] = static_cast<std::uint8_t>(x * 255 / side);
+            p[1] = static_cast<std::uint8_t>(y * 255 / side);
             p[2] = static_cast<std::uint8_t>(128 + (noise >> 28));
         }
     }
-    return jpegOf(kSide, kSide, rgb, 80);
+    return jpegOf(side, side, rgb, 80);
 }
 
 struct PageRun {
@@ -278,7 +277,7 @@ struct PageRun {
 
 // The unit page running from its first frame while the feed answers; ends a second after the banner
 // is on the page.
-PageRun playUnitPage(const std::string* picture) {
+PageRun playUnitPage(const std::string* picture, int side) {
     auto stage = onlineStage();
     testsupport::HttpTestServer server;
     if (picture) {
@@ -311,7 +310,7 @@ PageRun playUnitPage(const std::string* picture) {
         if (shownAt < 0 && banner) {
             shownAt = run.frames;
             const engine::Texture* shown = banner->picture()->texture();
-            run.fromPicture = shown && shown->pixelWidth() == 4000;
+            run.fromPicture = shown && shown->pixelWidth() == side;
         }
     }
     run.bannerShown = shownAt >= 0;
@@ -320,11 +319,11 @@ PageRun playUnitPage(const std::string* picture) {
     return run;
 }
 
-void UnitPagePicture(benchmark::State& state) {
-    const std::string picture = largePicture();
+void UnitPagePicture(benchmark::State& state, int side) {
+    const std::string picture = largePicture(side);
     for (auto _ : state) {
-        PageRun base = playUnitPage(nullptr);
-        PageRun withPicture = playUnitPage(&picture);
+        PageRun base = playUnitPage(nullptr, side);
+        PageRun withPicture = playUnitPage(&picture, side);
         if (!base.bannerShown || !withPicture.bannerShown) state.SkipWithError("the banner never showed");
         if (!withPicture.fromPicture) state.SkipWithError("the feed's picture was not ready a second in");
         state.counters["worst_ms"] = withPicture.costs.worst.wallMs;
@@ -353,9 +352,11 @@ int main(int argc, char** argv) {
     }
     if (renderer) {
         offscreen = renderer.get();
-        benchmark::RegisterBenchmark("UnitPage/Picture4000x4000", UnitPagePicture)
-            ->Iterations(1)
-            ->Unit(benchmark::kSecond);
+        for (int side : {4000, 2048, 880})
+            benchmark::RegisterBenchmark(("UnitPage/Picture" + std::to_string(side)).c_str(), UnitPagePicture,
+                                         side)
+                ->Iterations(1)
+                ->Unit(benchmark::kSecond);
     } else {
         fprintf(stderr, "bench_feed: no OpenGL ES context on this machine; the unit page is not measured\n");
     }
