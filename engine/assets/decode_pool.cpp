@@ -22,8 +22,14 @@ void DecodeJob::waitUntilFinished() const {
 
 void DecodeJob::run() {
     if (!cancelled_) {
-        found = !readFile_ || FileUtils::readWholeFile(path_, bytes_);
+        found = !readFile_ || FileUtils::shared().readFile(path_, bytes_, error);
         if (found) result = decodeImage(bytes_, image, error);
+        if (result == ImageResult::decoded && keep_ && !keep_(bytes_)) {
+            dropped = true;
+            result = ImageResult::unreadable;
+            image = DecodedImage();
+            error = "not kept";
+        }
     } else {
         error = "cancelled";
     }
