@@ -33,6 +33,17 @@ bool isTrustedDownloadAddress(const std::string& url) {
     return strncasecmp(url.c_str(), "https://", 8) == 0 || strncasecmp(url.c_str(), "market:", 7) == 0;
 }
 
+// Whether the host may be asked to download this app: it has a name and a trusted address. A
+// refused address is logged.
+bool downloadable(const std::string& name, const std::string& url) {
+    if (url.empty() || name.empty()) return false;
+    if (!isTrustedDownloadAddress(url)) {
+        log("VTCommendSprite: download address refused (not https or market:): %.64s", url.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 VTCommendSprite* VTCommendSprite::creates(const char* file) {
@@ -114,8 +125,13 @@ bool VTCommendSprite::touchBegan(Touch* touch) {
     return true;
 }
 
-// Over the page the banner leaves, with this banner's texts: the gate outlives the banner.
+// Over the page the banner leaves, with this banner's texts: the gate outlives the banner. With
+// nothing to download there is no gate to pass.
 void VTCommendSprite::openGate() {
+    if (!downloadable(appName_, appUrl_)) {
+        log("VTCommendSprite: nothing to download, so no grown-up gate");
+        return;
+    }
     VTGrownUpGate::open(parent(), [name = appName_, url = appUrl_, package = appPackage_] {
         sendDownApp(name, url, package);
     });
@@ -131,10 +147,6 @@ void VTCommendSprite::sendMSGDownApp() {
 
 void VTCommendSprite::sendDownApp(const std::string& name, const std::string& url,
                                   const std::string& package) {
-    if (url.empty() || name.empty()) return;
-    if (!isTrustedDownloadAddress(url)) {
-        log("VTCommendSprite: download address refused (not https or market:): %.64s", url.c_str());
-        return;
-    }
-    JNItools::callJavaStaticStringMathod("sendMSG_downApp", FeedJson::downAppMessage(name, url, package));
+    if (downloadable(name, url))
+        JNItools::callJavaStaticStringMathod("sendMSG_downApp", FeedJson::downAppMessage(name, url, package));
 }

@@ -173,7 +173,7 @@ TEST(BannerDownload, TheMessageIsValidJsonAndOnlyTrustedAddressesAreSent) {
     EXPECT_TRUE(stage.logged("download address refused"));
 }
 
-TEST(BannerDownload, AFeedBannerWithoutACachedItemSendsNothing) {
+TEST(BannerDownload, AFeedBannerWithoutACachedItemOpensNoGateAndSendsNothing) {
     AdsStage stage;
     engine::Texture* texture = engine::TextureCache::shared().addImage("plugs/ads/images/banner.jpg");
     VTCommendSprite* banner = VTCommendSprite::CreateSpriteWithTexture(texture);
@@ -185,9 +185,8 @@ TEST(BannerDownload, AFeedBannerWithoutACachedItemSendsNothing) {
     stage.tap(kPicture);
     stage.wait(0.5);
     EXPECT_EQ(stage.banner(), nullptr);
-    ASSERT_NE(stage.gate(), nullptr);
-    stage.enter(std::to_string(stage.gate()->first() * stage.gate()->second()));
-    EXPECT_TRUE(stage.logged("VTGrownUpGate: closed, passed"));
+    EXPECT_EQ(stage.gate(), nullptr) << "no gate in front of nothing";
+    EXPECT_TRUE(stage.logged("VTCommendSprite: nothing to download, so no grown-up gate"));
     EXPECT_TRUE(stage.downloads.empty());
 }
 
