@@ -3,10 +3,10 @@ JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
-FUZZ_TARGETS ?= wav_reader plist sprite_frames layout particles image feed_json
+FUZZ_TARGETS ?= wav_reader plist sprite_frames layout particles image feed_json sound
 FUZZ_TIME ?= 600
 
-.PHONY: play test monkey bench fuzz deps format clean
+.PHONY: play test monkey bench fuzz assets deps format clean
 
 deps:
 	scripts/install-deps
@@ -44,11 +44,18 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DFUZZ=ON -DMERRIVALE_TESTS=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	for t in $(FUZZ_TARGETS); do \
-	  case $$t in wav_reader) dict=wav;; image) dict=image;; feed_json) dict=json;; *) dict=plist;; esac; \
+	  case $$t in wav_reader) dict=wav;; sound) dict=sound;; image) dict=image;; feed_json) dict=json;; *) dict=plist;; esac; \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/findings/$$t; \
 	  $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=65536 -malloc_limit_mb=512 -timeout=20 -dict=fuzz/$$dict.dict \
 	    -artifact_prefix=$(FUZZ_DIR)/findings/$$t/ $(FUZZ_DIR)/corpus/$$t fuzz/seeds/$$t || exit 1; \
 	done
+
+# The asset generator (tools/assets) with what it needs: Debian's Pillow, the fonts, espeak-ng, sox and
+# lame. ONLY="home flashcard" makes those scenes' assets alone; ASSET_FLAGS=--check writes nothing.
+ASSET_PACKAGES := python3-pil fonts-quicksand fonts-wqy-microhei espeak-ng sox lame
+assets:
+	scripts/install-deps $(ASSET_PACKAGES)
+	/usr/bin/python3 tools/assets/generate.py -j $(JOBS) $(if $(ONLY),--only $(ONLY)) $(ASSET_FLAGS)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -67,9 +67,9 @@ struct TextureCache::Impl {
     bool decodeInline = false;
     DecodePool pool;
 
-    RefPtr<Texture> insert(const std::string& path, Texture* made) {
+    RefPtr<Texture> insert(const std::string& path, Texture* made, bool fromFile = true) {
         RefPtr<Texture> texture = RefPtr<Texture>::adopt(made);
-        texture->setReloadable();
+        if (fromFile) texture->setReloadable();
         textures[path] = {texture, ++lastMark};
         return texture;
     }
@@ -208,6 +208,16 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
                                  : impl_->request(path, file, std::make_shared<DecodeJob>(path));
     if (cached) request.waiting = cached;
     request.callbacks.push_back(std::move(callback));
+}
+
+Texture* TextureCache::addImageData(const std::string& key, const std::vector<std::uint8_t>& bytes,
+                                    std::string& error) {
+    std::string path = FileUtils::shared().fullPathForFilename(key);
+    if (Texture* cached = impl_->ask(path)) return cached;
+    DecodedImage image;
+    if (decodeImage(bytes, image, error) != ImageResult::decoded) return nullptr;
+    return impl_->insert(path, new Texture(path, image.width, image.height, std::move(image.rgba)), false)
+        .get();
 }
 
 Texture* TextureCache::textureForKey(const std::string& file) const {

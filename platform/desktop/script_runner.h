@@ -13,6 +13,8 @@ namespace desktop {
 
 // The program's exit codes.
 constexpr int kExitOk = 0;
+// --audit-touch found a touch target too small for a finger.
+constexpr int kExitAuditFailed = 1;
 // Bad options, or a script that cannot be read or has a malformed line.
 constexpr int kExitUsage = 2;
 // The game is not where the script expects it: expect-scene failed, or a node path found nothing.

@@ -7,6 +7,7 @@
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_cache.h"
+#include "engine/audio/audio_fan_out.h"
 #include "engine/audio/audio_player.h"
 #include "engine/base/log.h"
 #include "engine/base/task_queue.h"
@@ -32,6 +33,7 @@ void resetEngine() {
     // Answers still under way are delivered (as failures) before the engine is reset.
     engine::HttpClient::shared().shutdown();
     engine::HttpClient::shared().waitForTransfers();
+    engine::HttpClient::shared().setLoopbackOnly(false);
     engine::TextureCache::shared().reset();
     engine::completionQueue().drain();
     ANDROIDPlayMovie::discardPending();
@@ -82,9 +84,16 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
                                            const std::string& sig, const engine::bridge::HostArgs& args,
                                            bool found) { events_.host(cls, name, sig, args, found); });
 
+    // Every sound call is heard through the mixer and recorded for the event log.
     audio_ = std::make_shared<engine::RecordingAudioBackend>();
     audio_->setObserver([this](const engine::AudioEvent& event) { events_.audio(event); });
-    engine::AudioPlayer::shared().setBackend(audio_);
+    heard_ = std::make_shared<engine::MixerAudioBackend>(std::make_shared<engine::Mixer>(options.audioRate));
+    engine::AudioPlayer::shared().setBackend(std::make_shared<engine::AudioFanOut>(heard_, audio_));
+    if (options.captureAudio) {
+        capture_ = std::make_unique<engine::AudioCapture>(heard_->mixer(),
+                                                          engine::Director::shared().animationInterval());
+        if (!options.audioOut.empty()) capture_->writeTo(options.audioOut);
+    }
 
     engine::setMissingAssetHook(
         [this](const char* kind, const std::string& name) { events_.missing(kind, name); });
@@ -98,7 +107,10 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
     // Labels measure their text in the bundled fonts, with a renderer or without one, so a node
     // dump is the same whether the run takes screenshots or not.
     engine::FontLibrary::installLabelMetrics();
-    std::string feedUrl = options.feedUrl.empty() ? AppDelegate::kFeedUrl : options.feedUrl;
+    engine::HttpClient::shared().setLoopbackOnly(options.loopbackOnly || options.offline);
+    std::string feedUrl = options.offline           ? std::string()
+                          : options.feedUrl.empty() ? AppDelegate::kFeedUrl
+                                                    : options.feedUrl;
     engine::Platform::setApplicationFactory([feedUrl] { return new AppDelegate(feedUrl); });
 }
 
@@ -111,6 +123,7 @@ Session::~Session() {
     engine::bridge::setBackend(nullptr);
     engine::Director::shared().setSceneObserver(nullptr);
     host_.reset();
+    capture_.reset();
     resetEngine();
     engine::Label::setMeasure(nullptr);
     engine::FileUtils& files = engine::FileUtils::shared();
@@ -124,8 +137,13 @@ void Session::launch() {
 
 void Session::frame() {
     engine::Director& director = engine::Director::shared();
+    if (capture_) capture_->wait();
     if (options_.deterministicLoads) engine::HeadlessStage::waitForWorkers();
     director.drawFrame();
+    if (capture_) {
+        heard_->waitForDecodes();
+        capture_->advanceFrame();
+    }
     if (statsDue_) {
         statsDue_ = false;
         stats();
@@ -134,15 +152,13 @@ void Session::frame() {
 }
 
 void Session::stats() {
-    const engine::TextureMemory memory = engine::Texture::resident();
     int draws = engine::Director::shared().lastDrawCalls();
     if (draws < 0) draws = drawCallsOfRunningScene();
-    events_.stats(runningLayerClass(), memory, draws);
+    events_.stats(runningLayerClass(), engine::Texture::held(), draws);
 }
 
 // Without a renderer no frame is drawn: the running scene is built into a draw list as a renderer
-// would build it this frame. The builder's text images go with it, after the memory was read, so
-// the textures reported stay those of the scene.
+// would build it this frame (the builder's own textures are no game's, so they are not counted).
 int Session::drawCallsOfRunningScene() {
     engine::Scene* scene = engine::Director::shared().runningScene();
     if (!scene) return 0;

@@ -10,13 +10,11 @@
 
 #include "engine/assets/file_utils.h"
 #include "engine/audio/audio_player.h"
-#include "engine/audio/sdl/sdl_mixer_audio_backend.h"
 #include "engine/base/log.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/render/gl/gl_renderer.h"
-#include "platform/desktop/display/audio_fan_out.h"
-#include "platform/desktop/display/title_card.h"
+#include "platform/desktop/display/sdl_audio_sink.h"
 #include "platform/desktop/display/window_play.h"
 #include "platform/desktop/hot_reload.h"
 
@@ -140,20 +138,16 @@ int runWindow(Session& session, const WindowOptions& options) {
     }
     window.keepVideo();
 
-    // Heard through SDL_mixer, and still recorded for the event log.
-    engine::AudioPlayer& audio = engine::AudioPlayer::shared();
-    std::shared_ptr<engine::AudioBackend> recorded = audio.backend();
-    if (std::shared_ptr<engine::SdlMixerAudioBackend> mixer = engine::SdlMixerAudioBackend::create())
-        audio.setBackend(std::make_shared<AudioFanOut>(mixer, recorded));
-    else
-        engine::log("audio: no sound device opens; the game plays silently");
+    // The session's mixer is heard through the sound device; its voices too, when one opens.
+    std::unique_ptr<SdlAudioSink> speaker = SdlAudioSink::open(session.mixer().mixer());
+    if (!speaker) engine::log("audio: no sound device opens; the game plays silently");
 
     WindowHostOptions hostOptions;
     hostOptions.offline = session.options().offline;
-    engine::RefPtr<engine::Scene> titleCard = makeTitleCard();
+    hostOptions.voices = speaker ? &session.mixer() : nullptr;
     engine::Director& director = engine::Director::shared();
     {
-        // Each frame: the game's half, then the picture: the title card or the running scene.
+        // Each frame: the game and its picture, then the swap.
         WindowPlay play(session, hostOptions, options.recorder);
         std::unique_ptr<HotReload> hotReload;
         if (options.watch)
@@ -169,16 +163,11 @@ int runWindow(Session& session, const WindowOptions& options) {
             for (SDL_Event event; SDL_PollEvent(&event);) events.push_back(event);
             followWindowSize(window, *renderer);
             if (hotReload) hotReload->update();
-            // The director draws the running scene (its frame uploads decoded pictures first, within
-            // the budget); the title card is drawn here.
-            const bool card = play.videoShowing();
-            director.setRenderer(card || window.minimized() ? nullptr : renderer.get());
-            open = play.frame(events, [&window] { return askToClose(window.window()); });
-            if (!window.minimized()) {
-                if (card || play.videoShowing())
-                    renderer->drawScene(play.videoShowing() ? titleCard.get() : director.runningScene());
-                SDL_GL_SwapWindow(window.window());
-            }
+            const bool minimized = window.minimized();
+            open = play.frame(
+                events, [&window] { return askToClose(window.window()); },
+                minimized ? nullptr : renderer.get());
+            if (!minimized) SDL_GL_SwapWindow(window.window());
             // A frame that came late sets the pace anew rather than being caught up in a burst.
             auto now = std::chrono::steady_clock::now();
             if (now < due)
@@ -186,10 +175,8 @@ int runWindow(Session& session, const WindowOptions& options) {
             else
                 due = now;
         }
-        director.setRenderer(nullptr);
         director.setUploadBudget(0);
     }
-    audio.setBackend(recorded);
     return 0;
 }
 
