@@ -123,7 +123,7 @@ TEST_F(FeedRun, OfflineNoRequestIsSentAndNoBannerShows) {
 TEST_F(FeedRun, WithoutAFeedAddressTheGamesFeedFailsOnThisMachineAndTheBuiltInBannerShows) {
     desktop::SessionOptions o = withFeed(false);
     o.feedUrl.clear();
-    Result run = play(kScript, o);
+    Result run = play(std::string(kToTheGate) + "back\nframes 2\n" + kAfterTheGate, o);  // the gate closed
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
     const std::vector<Json::Value> answers = ofType(run.events, "http");
     ASSERT_EQ(answers.size(), 1u);
@@ -134,7 +134,9 @@ TEST_F(FeedRun, WithoutAFeedAddressTheGamesFeedFailsOnThisMachineAndTheBuiltInBa
                                      {"log", "text", "response failed"},
                                      {"scene", "layer", "UnitSence"},
                                      {"host", "method", "isNetWork"},
-                                     {"log", "text", "show local file"}}));
+                                     {"log", "text", "show local file"},
+                                     {"log", "text", "VTGrownUpGate: closed, back key"},
+                                     {"scene", "layer", "SKFollowReadMenu"}}));
     EXPECT_TRUE(server.received().empty());
 }
 
