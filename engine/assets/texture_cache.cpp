@@ -23,16 +23,13 @@ struct LoadResult {
 };
 
 // One log line for a file that could not become a texture; `name` is the name asked for. A picture
-// refused for its size counts as missing, so the scene goes on without it and the event log shows it.
+// refused for its size, or whose file was refused (`error` says why), counts as missing, so the scene
+// goes on without it and the event log shows it.
 void reportFailure(const std::string& name, const std::string& path, const LoadResult& result) {
-    if (result.decoded == ImageResult::tooLarge) {
-        reportMissingAsset("file", name, result.error);
-    } else if (result.found) {
+    if (result.found && result.decoded != ImageResult::tooLarge) {
         log("cannot decode image %s: %s", path.c_str(), result.error.c_str());
-    } else if (FileUtils::shared().isFileExist(path)) {
-        log("cannot read image %s", path.c_str());
     } else {
-        reportMissingAsset("file", name);
+        reportMissingAsset("file", name, result.error);
     }
 }
 
@@ -158,7 +155,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (Texture* cached = impl_->ask(path)) return cached;
     std::vector<std::uint8_t> bytes;
     LoadResult header;
-    header.found = FileUtils::readWholeFile(path, bytes);
+    header.found = FileUtils::shared().readFile(path, bytes, header.error);
     int width = 0, height = 0;
     if (header.found) header.decoded = readImageHeader(bytes, width, height, header.error);
     if (header.decoded != ImageResult::decoded) {

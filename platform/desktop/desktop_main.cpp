@@ -29,9 +29,8 @@ bool makeSessionOptions(const DesktopOptions& options, std::ostream& err, Sessio
         problem = "cannot find the Resources folder; name it with --resources DIR";
         return false;
     }
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(session.resourceRoot, ignored)) {
-        problem = "--resources " + session.resourceRoot + ": no such folder";
+    if (!engine::FileUtils::checkResourceRoot(session.resourceRoot, problem)) {
+        problem = "--resources " + problem;
         return false;
     }
     session.writablePath = options.writable;

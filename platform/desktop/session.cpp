@@ -64,12 +64,6 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
     engine::ParticleSystem::seedRandom(options.seed);
     if (options.pinClock) engine::pinClock(options.seed);
 
-    engine::FileUtils& files = engine::FileUtils::shared();
-    previousResourceRoot_ = files.resourceRoot();
-    previousWritablePath_ = files.writablePath();
-    if (!options.resourceRoot.empty()) files.setResourceRoot(options.resourceRoot);
-    if (!options.writablePath.empty()) files.setWritablePath(options.writablePath);
-
     engine::Director::shared().setSceneObserver([this](engine::Scene* scene) {
         // A transition only stands between two scenes; the log names the scenes themselves.
         if (!scene || scene->isTransition()) return;
@@ -98,6 +92,12 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
     engine::setMissingAssetHook(
         [this](const char* kind, const std::string& name) { events_.missing(kind, name); });
     logListener_ = engine::addLogListener([this](const std::string& line) { events_.log(line); });
+    // After the log's listener: what the root's archive refuses as it opens is in the event log.
+    engine::FileUtils& files = engine::FileUtils::shared();
+    previousResourceRoot_ = files.resourceRoot();
+    previousWritablePath_ = files.writablePath();
+    if (!options.resourceRoot.empty()) files.setResourceRoot(options.resourceRoot);
+    if (!options.writablePath.empty()) files.setWritablePath(options.writablePath);
     engine::HttpClient::shared().setResponseObserver(
         [this](const engine::HttpRequest& request, const engine::HttpResponse& response) {
             events_.http(engine::methodName(request.method()), request.url(), request.tag(),

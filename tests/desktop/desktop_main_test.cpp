@@ -68,6 +68,8 @@ TEST_F(DesktopProgram, BadOptionsAndScriptsExitWithCode2AndSayWhy) {
         {{"--script", scratch.path()}, "cannot read the script"},
         {{"--script", scratch.file("bad.txt"), "--events", scratch.file("no/such/folder/e.jsonl")}, "line 2"},
         {{"--resources", scratch.file("nothing-here")}, "nothing-here: no such folder"},
+        {{"--resources", scratch.file("bad.txt")}, "bad.txt is not a readable archive: Not a zip archive"},
+        {{"--resources", scratch.file("bad.txt") + "!/assets/"}, "bad.txt is not a readable archive"},
         {{"--contact-sheet"}, "--contact-sheet needs a value"},
         {{"--contact-sheet", scratch.file("sheet.png")}, "the contact sheet needs a renderer"},
     };

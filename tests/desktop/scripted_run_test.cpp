@@ -167,6 +167,39 @@ TEST_F(DesktopRun, OpenSceneReplacesTheRunningSceneByTheLoaderAtOnce) {
     EXPECT_TRUE(logged(lacking.events, "SKLoading: scene 14 is not available in this build"));
 }
 
+// A directly reached scene opens in the line's frame, without the loader.
+TEST_F(DesktopRun, OpenSceneByNameBuildsTheDirectlyReachedSceneAtOnce) {
+    const std::vector<std::pair<std::string, std::string>> scenes = {
+        {"home", "VTMainScene"},         {"map", "MainSence"}, {"goal", "GoalSence"}, {"unit", "UnitSence"},
+        {"follow-read", "SKFollowRead"}, {"win", "SKWinLayer"}};
+    std::string script = "wait 1.2\n";
+    for (const auto& [name, layer] : scenes)
+        script += "open-scene " + name + "\nexpect-scene " + layer + "\n";
+    Result run = play(script);
+    EXPECT_EQ(run.exitCode, desktop::kExitOk);
+    EXPECT_EQ(ofType(run.events, "scene").size(), scenes.size() + 1);
+    EXPECT_EQ(firstOfType(run.events, "missing"), nullptr);
+}
+
+// return-scene opens its scene only when another one runs: the win layer after it has given way to
+// the unit page, the balloon stand after its back button led to the park map (it waits for the
+// loader, so the next line finds the stand); while the game is in the background it opens nothing.
+TEST_F(DesktopRun, ReturnSceneWalksBackIntoItsSceneOnlyOnceTheRunHasLeftIt) {
+    Result run = play(
+        "wait 1.2\n"
+        "return-scene win\nexpect-scene SKWinLayer\nreturn-scene win\nwait 4\nexpect-scene UnitSence\n"
+        "return-scene win\nexpect-scene SKWinLayer\n"
+        "return-scene 9\nexpect-scene SCBalloon\nreturn-scene 9\ntap 64 719\nwait 0.5\n"
+        "expect-scene MainSence\nreturn-scene 9\nexpect-scene SCBalloon\n"
+        "background\nreturn-scene home\nforeground\nframes 1\nexpect-scene SCBalloon\n");
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+    std::vector<std::string> layers;
+    for (const Json::Value& e : ofType(run.events, "scene")) layers.push_back(e["layer"].asString());
+    EXPECT_EQ(layers,
+              (std::vector<std::string>{"VTMainScene", "SKWinLayer", "UnitSence", "SKWinLayer", "SKLoading",
+                                        "SCBalloon", "MainSence", "SKLoading", "SCBalloon"}));
+}
+
 TEST_F(DesktopRun, TheExitDialogIsCancelledAfterHalfASecondUnlessTheHostIsToldOtherwise) {
     Result run = play("wait 1.5\nback\nwait 1\nexpect-scene VTMainScene\n");
     ASSERT_EQ(run.exitCode, desktop::kExitOk);

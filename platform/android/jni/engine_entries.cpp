@@ -88,7 +88,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     return JNI_VERSION_1_6;
 }
 
-// Where the packaged files were unpacked and the directory the library may write in.
+// Where the packaged files are (a folder, or "ARCHIVE!/FOLDER/": the APK itself, read in place) and
+// the directory the library may write in. A root that does not open is logged on one line.
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_setPaths(JNIEnv* env, jclass,
                                                                            jstring resourceRoot,
                                                                            jstring writableDir) {

@@ -150,7 +150,9 @@ int runWindow(Session& session, const WindowOptions& options) {
         // Each frame: the game and its picture, then the swap.
         WindowPlay play(session, hostOptions, options.recorder);
         std::unique_ptr<HotReload> hotReload;
-        if (options.watch)
+        if (options.watch && engine::FileUtils::shared().resourceRootIsArchive())
+            engine::log("watch: the resources are an archive, which is not watched; name a folder");
+        else if (options.watch)
             hotReload = std::make_unique<HotReload>(engine::FileUtils::shared().resourceRoot());
         play.launch();
         // A recorded session keeps to the headless run's frames, so its switches do not wait.

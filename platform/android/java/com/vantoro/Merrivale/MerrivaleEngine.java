@@ -31,8 +31,11 @@ public final class MerrivaleEngine {
     private MerrivaleEngine() {}
 
     /**
-     * Before the first surface: where the packaged files were unpacked, and a writable directory. Runs
-     * at once.
+     * Before the first surface: where the packaged files are, and a writable directory. Runs at once.
+     * The resource root is a folder or {@code ARCHIVE!/FOLDER/}, a folder inside a ZIP archive; on a
+     * device, {@code getApplicationInfo().sourceDir + "!/assets/"} reads the files straight from the
+     * installed APK, with nothing copied out. A root that cannot be opened is logged on one line and
+     * every packaged file is then missing.
      */
     public static native void setPaths(String resourceRoot, String writableDir);
 

@@ -119,6 +119,8 @@ public final class JvmHostDriver {
 
         callTheRestOfTheHostTable(writable);
         check(!logged(MISSING), "the full host has every method the library called");
+        check(!loggedPart("missing file: ") && !loggedPart("resources root"),
+                "every packaged file the scenes asked for was read from the resources root");
 
         AndroidToolsForNative.nativeCloseApp();
         check(!MerrivaleEngine.drawFrame(FRAME), "nativeCloseApp ends the director");
