@@ -3,7 +3,7 @@ package com.vantoro.jvmtest;
 /**
  * Test natives beside the library (libjvm_probe.so): the library's log and running scene, where a
  * node is, and the host calls of scenes that a short run does not reach, made through the library's
- * own callers.
+ * own callers; a packaged sound decoded as the mixer holds it.
  */
 final class BridgeProbe {
     static {
@@ -42,4 +42,7 @@ final class BridgeProbe {
     static native void foceExit();
 
     static native void callWithWrongArgument();
+
+    /** The packaged sound as stereo 16-bit frames at this rate, or null when it does not decode. */
+    static native short[] decodedSound(String file, int rate);
 }
