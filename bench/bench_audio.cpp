@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median_report.h"
 #include "engine/audio/mixer.h"
 #include "engine/audio/sound.h"
 #include "engine/audio/sound_stream.h"
@@ -102,21 +103,6 @@ void decodeWord(benchmark::State& state) {
     state.counters["seconds"] = double(samples.size() / 2) / kRate;
 }
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-                if (run.counters.count("seconds")) wordSeconds = run.counters.at("seconds");
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;  // microseconds
-    double wordSeconds = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,14 +116,8 @@ int main(int argc, char** argv) {
             ->Repetitions(11)
             ->ReportAggregatesOnly(true);
     }
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int argCount = int(args.size());
-    benchmark::Initialize(&argCount, args.data());
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::MedianReporter reporter;
+    bench::runInterleaved(argc, argv, reporter);
 
     const auto& m = reporter.medians;
     if (m.count("mix16Voices") && m.count("copySameBytes"))
@@ -149,11 +129,12 @@ int main(int argc, char** argv) {
     if (m.count("streamMusic"))
         std::printf("looping MP3 music decoded and converted for 10 ms: %.2f us = %.3f %% of one core\n",
                     m.at("streamMusic"), m.at("streamMusic") / 100.0);
-    if (m.count("decodeWord") && reporter.wordSeconds > 0)
+    const double wordSeconds = reporter.counters["decodeWord"]["seconds"];
+    if (m.count("decodeWord") && wordSeconds > 0)
         std::printf(
             "a %.2f s MP3 word decoded whole to 48 kHz: %.2f ms = %.4f of its length (%.0f times real "
             "time)\n",
-            reporter.wordSeconds, m.at("decodeWord") / 1000.0,
-            m.at("decodeWord") / 1e6 / reporter.wordSeconds, reporter.wordSeconds * 1e6 / m.at("decodeWord"));
+            wordSeconds, m.at("decodeWord") / 1000.0, m.at("decodeWord") / 1e6 / wordSeconds,
+            wordSeconds * 1e6 / m.at("decodeWord"));
     return 0;
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "desktop_run.h"
@@ -160,8 +160,9 @@ TEST_F(HotReloadRun, EverySceneIsBuiltAgainFromItsOwnFactory) {
         frames(3);
         EXPECT_EQ(runningLayerClass(), layer);
         EXPECT_NE(director.runningScene(), before) << layer;
-        if (auto* followRead = dynamic_cast<SKFollowRead*>(director.runningScene()->layer()))
+        if (auto* followRead = dynamic_cast<SKFollowRead*>(director.runningScene()->layer())) {
             EXPECT_EQ(followRead->isLion(), build == direct[2]) << "the same animal reads";
+        }
     }
     EXPECT_EQ(count(log.str(), "\"type\":\"missing\""), 0u);
 }

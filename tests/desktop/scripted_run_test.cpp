@@ -243,44 +243,27 @@ TEST_F(DesktopRun, ScreenshotsGoToTheCaptureOrAreSkippedWithOneLine) {
     EXPECT_EQ(capture.paths[1], "/tmp/elsewhere.png");
 }
 
-// The park adventure from the home scene: the character choice (the girl), the ticket booth (a touch on
-// the lion), the walk onto the map, the balloon stand, one full round of six balloons and the flight,
-// the landing, and the back key to the map.
-constexpr const char* kParkAdventure =
-    "# The park adventure: home, the character choice, the ticket booth, the map, one balloon round, back.\n"
-    "wait 1.5\n"
-    "expect-scene VTMainScene\n"
-    "tap 626 336\n"
-    "wait 1.5\n"
-    "expect-scene SKTakePhoto\n"
-    "tap-node 1\n"
-    "wait 1.5\n"
-    "expect-scene SCBuyTicket\n"
-    "wait 4\n"
-    "tap-node 1\n"
-    "wait 9\n"
-    "expect-scene MainSence\n"
-    "tap-node 6\n"
-    "wait 2.5\n"
-    "expect-scene SCBalloon\n"
-    "wait 7\n"
-    "drag-node 1 @10 0.3\n"
-    "wait 3\n"
-    "drag-node 2 @10 0.3\n"
-    "wait 4\n"
-    "drag-node 3 @10 0.3\n"
-    "wait 3\n"
-    "drag-node 4 @10 0.3\n"
-    "wait 4\n"
-    "drag-node 5 @10 0.3\n"
-    "wait 3\n"
-    "drag-node 6 @10 0.3\n"
-    "wait 5\n"
-    "tap 900 200\n"
-    "wait 3\n"
-    "back\n"
-    "wait 2\n"
-    "expect-scene MainSence\n";
+// The park adventure on from the balloon stand: one full round of six balloons and the flight, the
+// landing, and the back key to the map.
+const std::string kParkAdventure = std::string(desktoptest::kToTheBalloonStand) +
+                                   "wait 7\n"
+                                   "drag-node 1 @10 0.3\n"
+                                   "wait 3\n"
+                                   "drag-node 2 @10 0.3\n"
+                                   "wait 4\n"
+                                   "drag-node 3 @10 0.3\n"
+                                   "wait 3\n"
+                                   "drag-node 4 @10 0.3\n"
+                                   "wait 4\n"
+                                   "drag-node 5 @10 0.3\n"
+                                   "wait 3\n"
+                                   "drag-node 6 @10 0.3\n"
+                                   "wait 5\n"
+                                   "tap 900 200\n"
+                                   "wait 3\n"
+                                   "back\n"
+                                   "wait 2\n"
+                                   "expect-scene MainSence\n";
 
 TEST_F(DesktopRun, TheParkAdventurePlaysThroughOneBalloonRoundAndBackWithNothingMissing) {
     Result run = play(kParkAdventure);

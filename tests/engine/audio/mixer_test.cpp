@@ -286,3 +286,27 @@ TEST(MixerEffects, ABadSoundPlaysSilenceAndLeavesTheOthersPlaying) {
 }
 
 }  // namespace
+
+namespace {
+
+// A capture renders a game frame on its own thread while the drawing thread may already call again
+// (a trip to the background between frames): a call after the frame's mark waits for the next frame.
+TEST(MixerCapture, ACallAfterAFramesMarkIsHeardFromTheNextFrame) {
+    engine::Mixer mixer(48000);
+    auto sound = std::make_shared<engine::Sound>("k");
+    sound->setSamples(std::vector<std::int16_t>(48000 * 2, 1000));
+    std::vector<std::int16_t> block(800 * 2);
+    mixer.markCommands();
+    mixer.playEffect(1, sound);
+    mixer.render(block.data(), 800);
+    EXPECT_EQ(block.back(), 0) << "sent after the frame began";
+    mixer.markCommands();
+    mixer.stopAllEffects();
+    mixer.render(block.data(), 800);
+    EXPECT_EQ(block.front(), 1000);
+    mixer.markCommands();
+    mixer.render(block.data(), 800);
+    EXPECT_EQ(block.front(), 0);
+}
+
+}  // namespace
