@@ -9,7 +9,8 @@
 // "drawing_ms" and "drawing_cpu_ms", the drawing thread's time summed over those frames (its share of
 // handling the answer, with the idle part of each frame); "worst_frame_ms"; "idle_frame_ms", an idle
 // frame of the same run; "parse_ms", one parse of the same answer timed on its own, the baseline (what
-// the drawing thread would pay to parse it once); "vs_parse", drawing_ms over parse_ms.
+// the drawing thread would pay to parse it once); "vs_parse", drawing_ms over parse_ms; "local_ads_ms",
+// the recommendation the banner asks for when it shows (getLocalAds), on the drawing thread.
 //
 // UnitPage/Picture<side>: the unit page drawn by the offscreen GL renderer with the real-time upload
 // budget while the feed sends a square JPEG of that side (4000, 2048, 880) as its picture, from the
@@ -237,6 +238,10 @@ void FeedAnswer(benchmark::State& state, const Shape& shape) {
             run.add(pacer.frame());
             ++frames;
         }
+        // What the banner asks for when it shows, on the drawing thread.
+        Clock::time_point asked = Clock::now();
+        benchmark::DoNotOptimize(ads->getLocalAds());
+        const double localAdsMs = msSince(asked);
         engine::HttpClient::shared().setResponseObserver(nullptr);
         PublicADS::purgeSharedPublicADS();
         if (frames >= kMostFrames) state.SkipWithError("the feed's work never ended");
@@ -246,6 +251,7 @@ void FeedAnswer(benchmark::State& state, const Shape& shape) {
         state.counters["idle_frame_ms"] = idle.sum.wallMs / kIdleFrames;
         state.counters["parse_ms"] = parseMs;
         state.counters["vs_parse"] = run.sum.wallMs / parseMs;
+        state.counters["local_ads_ms"] = localAdsMs;
         state.counters["answer_kb"] = static_cast<double>(body.size()) / 1024;
     }
 }

@@ -51,6 +51,14 @@ bool saveFile(const std::string& path, const void* data, std::size_t size) {
     return false;
 }
 
+ADS* adsOf(const FeedJson::Item& item) {
+    ADS* ads = make<ADS>();
+    ads->setAction(item.action);
+    ads->setTitle(item.title);
+    ads->setSubTitle(item.subtitle);
+    return ads;
+}
+
 std::string bodyText(const HttpResponse& response) {
     return std::string(response.body().begin(), response.body().end());
 }
@@ -179,7 +187,7 @@ void* PublicADS::getAds_thread_run(void* data) {
     request->setTimeouts(job->connectTimeout, job->totalTimeout);
     // The answer is parsed (and the list written) on the network thread, which hands what it made
     // of it to the callback on the drawing thread. The request holds the client until then.
-    auto feed = std::make_shared<FeedJson::Answer>();
+    auto feed = std::make_shared<ReceivedFeed>();
     request->setPreparation(
         [feed, order = job->displayOrder, folder = job->writableFolder](const HttpResponse& response) {
             receiveFeed(response, order, folder, *feed);
@@ -198,20 +206,27 @@ void* PublicADS::getAds_thread_run(void* data) {
 
 // The feed's answer --------------------------------------------------------------------------------
 
+struct PublicADS::ReceivedFeed {
+    FeedJson::Answer answer;
+    bool listWritten = false;
+};
+
 void PublicADS::receiveFeed(const HttpResponse& response, int displayOrder, const std::string& folder,
-                            FeedJson::Answer& answer) {
+                            ReceivedFeed& feed) {
     if (response.body().empty()) return;
-    answer = FeedJson::read(bodyText(response), displayOrder, kMostHandledItems);
+    feed.answer = FeedJson::read(bodyText(response), displayOrder, kMostHandledItems);
     // Handling the items one by one would write the same body once for each: it is written once.
-    if (!answer.handled.empty())
-        saveFile(folder + response.request()->tag(), response.body().data(), response.body().size());
+    if (!feed.answer.handled.empty())
+        feed.listWritten =
+            saveFile(folder + response.request()->tag(), response.body().data(), response.body().size());
 }
 
 // Each matching item (up to kMostHandledItems) in feed order: picture ready cleared, its picture
 // asked for, the host asked whether its app is installed. The list was written on the network
 // thread; "adsisshow" is stored once, as the last item left it.
-void PublicADS::getRecommendFinish(HttpResponse* response, const FeedJson::Answer& answer) {
+void PublicADS::getRecommendFinish(HttpResponse* response, const ReceivedFeed& feed) {
     if (!reportResponse(response)) return;
+    const FeedJson::Answer& answer = feed.answer;
     const std::vector<char>& body = response->body();
     log("receiveData = %.*s", static_cast<int>(std::min(body.size(), kLoggedBodyBytes)), body.data());
     if (!answer.parsed) return;
@@ -224,6 +239,7 @@ void PublicADS::getRecommendFinish(HttpResponse* response, const FeedJson::Answe
         log("PublicADS: %zu further items of display order %d skipped: at most %zu are handled",
             answer.pastLimit, displayOrder_, kMostHandledItems);
     if (answer.handled.empty()) return;
+    if (feed.listWritten) listedAds_ = answer.last;
     bool show = false;
     for (const FeedJson::Item& item : answer.handled) {
         pictureReady_ = false;
@@ -308,18 +324,16 @@ void PublicADS::storeShowAds(bool show) {
 }
 
 ADS* PublicADS::getCurrentAds(const std::string& text) {
-    ADS* ads = make<ADS>();
-    FeedJson::Item last = FeedJson::read(text, displayOrder_, 0).last;
-    ads->setAction(std::move(last.action));
-    ads->setTitle(std::move(last.title));
-    ads->setSubTitle(std::move(last.subtitle));
-    return ads;
+    return adsOf(FeedJson::read(text, displayOrder_, 0).last);
 }
 
 ADS* PublicADS::getLocalAds() {
     const std::string path = FileUtils::shared().writablePath() + kFeedTag;
     if (!isFileExist(path)) return make<ADS>();
     log("file is exit");
+    // The list this run wrote says what it was parsed into then: a long list is not parsed again on
+    // the drawing thread when the banner shows.
+    if (listedAds_) return adsOf(*listedAds_);
     std::vector<std::uint8_t> bytes;
     if (!FileUtils::readWholeFile(path, bytes, kFeedBodyLimit)) return make<ADS>();
     return getCurrentAds(std::string(bytes.begin(), bytes.end()));

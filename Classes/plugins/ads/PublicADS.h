@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/assets/texture.h"
@@ -103,13 +104,14 @@ public:
     bool isPictureReady() const { return pictureReady_; }
 
 private:
+    struct ReceivedFeed;
     PublicADS() = default;
     // The feed's answer on the network thread: parsed once, and the list written when it names an
     // item to handle.
     static void receiveFeed(const engine::HttpResponse& response, int displayOrder, const std::string& folder,
-                            FeedJson::Answer& answer);
+                            ReceivedFeed& feed);
     // The feed's answer on the drawing thread, with what the network thread made of it.
-    void getRecommendFinish(engine::HttpResponse* response, const FeedJson::Answer& answer);
+    void getRecommendFinish(engine::HttpResponse* response, const ReceivedFeed& feed);
     void sendPictureRequest(const std::string& url);
     void decodeNextPicture();
     void pictureDecoded(engine::Texture* picture);
@@ -130,4 +132,6 @@ private:
     std::deque<engine::RefPtr<engine::HttpResponse>> picturesToDecode_;
     // The decoded picture of the ready item, kept for the banner (which shows once a run).
     engine::RefPtr<engine::Texture> bannerPicture_;
+    // The recommendation of the list this run wrote, as it was parsed on the network thread.
+    std::optional<FeedJson::Item> listedAds_;
 };
