@@ -1,7 +1,7 @@
 // Natives of com.vantoro.jvmtest.BridgeProbe: what the Java driver cannot see through the host
 // table alone. It reads the library's log and running scene, finds where a node is on screen, and
 // makes, through the library's own callers, the host calls that belong to scenes a short run does
-// not reach. It uses the engine inside libmerrivale.so (the same director, log and bridge).
+// not reach. It is compiled into the test's libmerrivale.so, so it uses the same director, log and bridge.
 #include <jni.h>
 
 #include <mutex>
