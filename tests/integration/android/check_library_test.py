@@ -18,7 +18,7 @@ ARGS = None
 class CheckLibraryTest(unittest.TestCase):
     def test_the_stray_export_and_every_small_alignment_are_reported(self):
         found = check_library.faults(ARGS.readelf, ARGS.library)
-        self.assertIn("exports stray_engine_counter", found)
+        self.assertIn("exports stray_engine_function", found)
         small = [f for f in found if f.startswith("has a load segment aligned to 4096 bytes")]
         self.assertTrue(small, found)
         self.assertEqual(len(found), 1 + len(small), found)

@@ -8,4 +8,6 @@ int JNI_OnLoad(void* vm, void* reserved) {
 
 void Java_com_vantoro_Merrivale_MerrivaleEngine_pause(void) {}
 
-int stray_engine_counter = 0;
+int stray_engine_function(void) {
+    return 1;
+}
