@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 TEST_DIR := build/test
 RELEASE_DIR := build/release
 FUZZ_DIR := build/fuzz
-FUZZ_TARGETS ?= wav_reader plist sprite_frames layout particles image feed_json
+FUZZ_TARGETS ?= wav_reader plist sprite_frames layout particles image feed_json sound
 FUZZ_TIME ?= 600
 
 .PHONY: play test cross-test monkey bench fuzz deps format clean
@@ -65,7 +65,7 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DFUZZ=ON -DMERRIVALE_TESTS=OFF
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
 	for t in $(FUZZ_TARGETS); do \
-	  case $$t in wav_reader) dict=wav;; image) dict=image;; feed_json) dict=json;; *) dict=plist;; esac; \
+	  case $$t in wav_reader) dict=wav;; sound) dict=sound;; image) dict=image;; feed_json) dict=json;; *) dict=plist;; esac; \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/findings/$$t; \
 	  $(FUZZ_DIR)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_TIME) -max_len=65536 -malloc_limit_mb=512 -timeout=20 -dict=fuzz/$$dict.dict \
 	    -artifact_prefix=$(FUZZ_DIR)/findings/$$t/ $(FUZZ_DIR)/corpus/$$t fuzz/seeds/$$t || exit 1; \

@@ -71,7 +71,7 @@ void DecodePool::work() {
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
-        task.job->run();
+        if (task.job) task.job->run();
         if (task.onFinished) task.onFinished();
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -111,6 +111,7 @@ void DecodePool::shutdown() {
         inFlight_ = 0;
     }
     for (Task& task : unbegun) {
+        if (!task.job) continue;
         task.job->cancel();
         task.job->run();
     }

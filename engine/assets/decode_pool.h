@@ -62,11 +62,14 @@ public:
     DecodePool& operator=(const DecodePool&) = delete;
 
     void submit(std::shared_ptr<DecodeJob> job, std::function<void()> onFinished);
+    // Runs a task of another kind (a sound's decode) on the same workers, in the same order.
+    void run(std::function<void()> task) { submit(nullptr, std::move(task)); }
     // Blocks until every job given so far has finished and its `onFinished` has returned.
     void waitUntilIdle();
     // Stops the workers after the jobs they are running; the jobs not begun are finished unread (as
-    // cancelled, with no `onFinished`), so nothing waits on them for ever. Workers start again with
-    // the next job.
+    // cancelled, with no `onFinished`; other tasks are dropped), so nothing waits on them for ever.
+    // Workers start again with
+    // the next one.
     void shutdown();
 
     // While held, workers begin no new job (tests: a decode that lasts as long as they like).

@@ -28,6 +28,10 @@ public:
     virtual void resumeMusic() = 0;
     // `releaseData` also drops the loaded track.
     virtual void stopMusic(bool releaseData) = 0;
+
+    // Blocks until every sound asked for so far is decoded (headless runs, so that what they hear
+    // does not depend on thread timing). Backends that decode nothing return at once.
+    virtual void waitForDecodes() {}
 };
 
 // Whether the package has the sound file (a resource name or an absolute path). Each time it

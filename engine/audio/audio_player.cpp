@@ -53,4 +53,8 @@ void AudioPlayer::stopMusic(bool releaseData) {
     backend_->stopMusic(releaseData);
 }
 
+void AudioPlayer::waitForDecodes() {
+    backend_->waitForDecodes();
+}
+
 }  // namespace engine

@@ -27,6 +27,7 @@ public:
     void pauseMusic();
     void resumeMusic();
     void stopMusic(bool releaseData = false);
+    void waitForDecodes();
 
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;

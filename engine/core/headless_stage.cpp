@@ -89,6 +89,7 @@ HeadlessStage::~HeadlessStage() {
 void HeadlessStage::waitForWorkers() {
     TextureCache::shared().waitForPendingLoads();
     HttpClient::shared().waitForTransfers();
+    AudioPlayer::shared().waitForDecodes();
 }
 
 void HeadlessStage::frames(int count) {

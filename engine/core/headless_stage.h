@@ -45,7 +45,7 @@ public:
     void frames(int count);
     // Advances time, rounded up to whole frames.
     void wait(double seconds);
-    // Waits for the texture loads and HTTP transfers asked for so far, so that they land on the next
+    // Waits for the texture loads, sound decodes and HTTP transfers asked for so far, so that they land on the next
     // frame in every run alike; each of these frames does so first.
     static void waitForWorkers();
 

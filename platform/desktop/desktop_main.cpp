@@ -37,6 +37,11 @@ bool makeSessionOptions(const DesktopOptions& options, std::ostream& err, Sessio
     session.writablePath = options.writable;
     session.offline = options.offline;
     session.feedUrl = options.feedUrl;
+    session.audioOut = options.audioOut;
+    if (!options.audioOut.empty() && !std::ofstream(options.audioOut, std::ios::binary | std::ios::trunc)) {
+        problem = "cannot write the mix " + options.audioOut;
+        return false;
+    }
     if (options.seed) {
         session.seed = *options.seed;
     } else {
@@ -143,6 +148,8 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
     problem = std::string(recording ? "--record" : "--watch") +
               " plays in the window: on a display, without --headless or --script";
     if ((recording || options.watch) && !windowed) return fail();
+    problem = "--audio-out writes the mix of a headless run: add --headless";
+    if (windowed && !options.audioOut.empty()) return fail();
     problem = "--record and --watch do not go together: a replay builds no scene again";
     if (recording && options.watch) return fail();
     if (windowed) {
@@ -153,6 +160,7 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
         // A recorded session keeps to game time as a headless one does, so its replay is the same.
         windowOptions.deterministicLoads = recording;
         windowOptions.pinClock = recording;
+        windowOptions.captureAudio = false;
         if (recording) {
             recordFile.open(options.record, std::ios::binary | std::ios::trunc);
             problem = "cannot write the recording " + options.record;

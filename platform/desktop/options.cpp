@@ -21,6 +21,8 @@ const char* const kUsage =
     "  --offline           the host reports no network\n"
     "  --seed N            seed of the random draws (default: from the clock); headless, the\n"
     "                      game's clock also reads N plus the game time, so a run repeats\n"
+    "  --audio-out FILE    headless: write everything the run played, mixed in game time, as a\n"
+    "                      16-bit stereo 48 kHz WAV file (the same script and seed: the same bytes)\n"
     "  --record FILE       in the window: write the session as a script that replays it\n"
     "                      headless with the same --seed and --size\n"
     "  --watch             in the window: build the running scene again when a layout, sprite\n"
@@ -60,7 +62,7 @@ bool parseOptions(int argc, const char* const* argv, DesktopOptions& options, st
         {"--script", &options.script},           {"--events", &options.events},
         {"--screenshots", &options.screenshots}, {"--resources", &options.resources},
         {"--writable", &options.writable},       {"--feed-url", &options.feedUrl},
-        {"--record", &options.record},
+        {"--record", &options.record},           {"--audio-out", &options.audioOut},
         {"--contact-sheet", &options.contactSheet},
     };
     for (int i = 1; i < argc; ++i) {

@@ -23,6 +23,7 @@ struct DesktopOptions {
     engine::Size size{1280, 768};
     std::string feedUrl;
     bool offline = false;
+    std::string audioOut;
     // The window's session written down as a script; empty: none.
     std::string record;
     // In the window: the running scene is built again when its files change.

@@ -7,6 +7,7 @@
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture.h"
 #include "engine/assets/texture_cache.h"
+#include "engine/audio/audio_fan_out.h"
 #include "engine/audio/audio_player.h"
 #include "engine/base/log.h"
 #include "engine/base/task_queue.h"
@@ -82,9 +83,16 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
                                            const std::string& sig, const engine::bridge::HostArgs& args,
                                            bool found) { events_.host(cls, name, sig, args, found); });
 
+    // Every sound call is heard through the mixer and recorded for the event log.
     audio_ = std::make_shared<engine::RecordingAudioBackend>();
     audio_->setObserver([this](const engine::AudioEvent& event) { events_.audio(event); });
-    engine::AudioPlayer::shared().setBackend(audio_);
+    heard_ = std::make_shared<engine::MixerAudioBackend>(std::make_shared<engine::Mixer>(options.audioRate));
+    engine::AudioPlayer::shared().setBackend(std::make_shared<engine::AudioFanOut>(heard_, audio_));
+    if (options.captureAudio) {
+        capture_ = std::make_unique<engine::AudioCapture>(heard_->mixer(),
+                                                          engine::Director::shared().animationInterval());
+        if (!options.audioOut.empty()) capture_->writeTo(options.audioOut);
+    }
 
     engine::setMissingAssetHook(
         [this](const char* kind, const std::string& name) { events_.missing(kind, name); });
@@ -111,6 +119,7 @@ Session::~Session() {
     engine::bridge::setBackend(nullptr);
     engine::Director::shared().setSceneObserver(nullptr);
     host_.reset();
+    capture_.reset();
     resetEngine();
     engine::Label::setMeasure(nullptr);
     engine::FileUtils& files = engine::FileUtils::shared();
@@ -124,8 +133,13 @@ void Session::launch() {
 
 void Session::frame() {
     engine::Director& director = engine::Director::shared();
+    if (capture_) capture_->wait();
     if (options_.deterministicLoads) engine::HeadlessStage::waitForWorkers();
     director.drawFrame();
+    if (capture_) {
+        heard_->waitForDecodes();
+        capture_->advanceFrame();
+    }
     if (statsDue_) {
         statsDue_ = false;
         stats();

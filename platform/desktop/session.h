@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "engine/audio/audio_capture.h"
+#include "engine/audio/mixer_audio_backend.h"
 #include "engine/audio/recording_audio_backend.h"
 #include "engine/base/geometry.h"
 #include "platform/desktop/desktop_host.h"
@@ -30,9 +32,17 @@ struct SessionOptions {
     // land on the same frame in every run (scripted runs); a window leaves them to arrive when they
     // are ready.
     bool deterministicLoads = true;
+    // The mix is rendered in game time, each frame's share after the frame (the sounds asked for
+    // in it decoded first), so the same run always sounds the same (headless runs); a window leaves
+    // the mixer to its sound device.
+    bool captureAudio = true;
+    // Where the captured mix is written as a WAV file; empty: nowhere.
+    std::string audioOut;
+    // The mixer's rate.
+    int audioRate = 48000;
 };
 
-// One run of the game in this process: a fresh engine (director, caches, audio, host bridge, random
+// One run of the game in this process: a fresh engine (director, caches, the mixer, host bridge, random
 // seeds, clock, labels measured in the bundled fonts) with the game's application delegate ready to
 // launch, the automatic desktop host installed (the window puts its own in its place), and
 // every scene change, host call, entry point, audio call, log line, missing asset and HTTP answer
@@ -60,6 +70,9 @@ public:
     DesktopHost& host() { return *host_; }
     EventLog& events() { return events_; }
     engine::RecordingAudioBackend& audio() { return *audio_; }
+    engine::MixerAudioBackend& mixer() { return *heard_; }
+    // The mix heard in game time; null when it is left to a sound device.
+    engine::AudioCapture* audioCapture() { return capture_.get(); }
     const SessionOptions& options() const { return options_; }
 
 private:
@@ -69,6 +82,8 @@ private:
     EventLog events_;
     std::unique_ptr<DesktopHost> host_;
     std::shared_ptr<engine::RecordingAudioBackend> audio_;
+    std::shared_ptr<engine::MixerAudioBackend> heard_;
+    std::unique_ptr<engine::AudioCapture> capture_;
     int logListener_ = 0;
     bool statsDue_ = false;
     std::string previousResourceRoot_;

@@ -1,18 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "engine/audio/mixer_audio_backend.h"
 
 namespace desktop {
 
-// Plays the host's voice files (PCM WAV) on an SDL audio device of its own, apart from the game's
-// effects and music, and tells when a playback has ended. Without a device (none opens, or none is
-// wanted) a playback lasts as long as its file would play, in silence. Times are seconds of one
-// steady clock. Drawing thread only.
+// Plays the host's voice files (PCM WAV) through the game's mixer, beside its effects and music,
+// and tells when a playback has ended. Without a mixer (no sound device) a playback lasts as long
+// as its file would play, in silence. Times are seconds of one steady clock. Drawing thread only.
 class VoicePlayer {
 public:
-    // `useDevice` false: silent playbacks only, SDL's audio is never started.
-    explicit VoicePlayer(bool useDevice);
-    ~VoicePlayer();
+    // `mixer` null: silent playbacks only.
+    explicit VoicePlayer(engine::MixerAudioBackend* mixer) : mixer_(mixer) {}
+    ~VoicePlayer() { stop(); }
     VoicePlayer(const VoicePlayer&) = delete;
     VoicePlayer& operator=(const VoicePlayer&) = delete;
 
@@ -25,13 +27,8 @@ public:
     bool ended(double now);
 
 private:
-    // Opens a device for the file's format and queues all of it; false when no device opens.
-    bool playOnDevice(const std::string& path);
-    void closeDevice();
-
-    bool audioStarted_ = false;
-    bool deviceFailed_ = false;  // logged once; later playbacks are silent
-    unsigned device_ = 0;
+    engine::MixerAudioBackend* mixer_;
+    std::shared_ptr<engine::Playback> playback_;  // the one heard
     bool active_ = false;
     double endsAt_ = 0;  // a silent playback's end
 };

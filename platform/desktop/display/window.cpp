@@ -10,12 +10,11 @@
 
 #include "engine/assets/file_utils.h"
 #include "engine/audio/audio_player.h"
-#include "engine/audio/sdl/sdl_mixer_audio_backend.h"
 #include "engine/base/log.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
 #include "engine/render/gl/gl_renderer.h"
-#include "platform/desktop/display/audio_fan_out.h"
+#include "platform/desktop/display/sdl_audio_sink.h"
 #include "platform/desktop/display/title_card.h"
 #include "platform/desktop/display/window_play.h"
 #include "platform/desktop/hot_reload.h"
@@ -140,16 +139,13 @@ int runWindow(Session& session, const WindowOptions& options) {
     }
     window.keepVideo();
 
-    // Heard through SDL_mixer, and still recorded for the event log.
-    engine::AudioPlayer& audio = engine::AudioPlayer::shared();
-    std::shared_ptr<engine::AudioBackend> recorded = audio.backend();
-    if (std::shared_ptr<engine::SdlMixerAudioBackend> mixer = engine::SdlMixerAudioBackend::create())
-        audio.setBackend(std::make_shared<AudioFanOut>(mixer, recorded));
-    else
-        engine::log("audio: no sound device opens; the game plays silently");
+    // The session's mixer is heard through the sound device; its voices too, when one opens.
+    std::unique_ptr<SdlAudioSink> speaker = SdlAudioSink::open(session.mixer().mixer());
+    if (!speaker) engine::log("audio: no sound device opens; the game plays silently");
 
     WindowHostOptions hostOptions;
     hostOptions.offline = session.options().offline;
+    hostOptions.voices = speaker ? &session.mixer() : nullptr;
     engine::RefPtr<engine::Scene> titleCard = makeTitleCard();
     engine::Director& director = engine::Director::shared();
     {
@@ -189,7 +185,6 @@ int runWindow(Session& session, const WindowOptions& options) {
         director.setRenderer(nullptr);
         director.setUploadBudget(0);
     }
-    audio.setBackend(recorded);
     return 0;
 }
 

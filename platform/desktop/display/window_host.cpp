@@ -35,7 +35,7 @@ WindowHost::WindowHost(EntryCaller callEntry, WindowHostOptions options)
       options_(std::move(options)),
       backend_(std::make_shared<engine::bridge::InProcessHost>()),
       alive_(std::make_shared<bool>(true)),
-      player_(options_.audioDevices),
+      player_(options_.voices),
       recorder_(options_.audioDevices, options_.recordingSeconds) {
     if (!options_.clock) options_.clock = steadySeconds;
     if (!options_.out) options_.out = &std::cout;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/mixer_audio_backend.h"
 #include "engine/bridge/host_bridge.h"
 #include "platform/desktop/display/voice_player.h"
 #include "platform/desktop/display/voice_recorder.h"
@@ -24,9 +25,12 @@ const char* exitDialogEntry(int buttonId);
 struct WindowHostOptions {
     // "isNetWork" answers false.
     bool offline = false;
-    // Voices play and recordings are made on the default audio devices; false: both only take
-    // their time, in silence.
+    // Recordings are made on the default capture device; false: they only take their time, in
+    // silence.
     bool audioDevices = true;
+    // The mixer the voices play through, beside the game's sounds; null: they only take their
+    // time, in silence.
+    engine::MixerAudioBackend* voices = nullptr;
     // The title card standing for the intro video, and a recording, last this long.
     double videoSeconds = 2.0;
     double recordingSeconds = 3.0;

@@ -1,11 +1,11 @@
-#include "platform/desktop/display/audio_fan_out.h"
+#include "engine/audio/audio_fan_out.h"
 
 #include "engine/assets/file_utils.h"
 
-namespace desktop {
+namespace engine {
 
 bool AudioFanOut::forHeard(const std::string& file) {
-    return file.empty() || engine::FileUtils::shared().isFileExist(file);
+    return file.empty() || FileUtils::shared().isFileExist(file);
 }
 
 void AudioFanOut::preloadEffect(const std::string& file) {
@@ -53,4 +53,9 @@ void AudioFanOut::stopMusic(bool releaseData) {
     recorded_->stopMusic(releaseData);
 }
 
-}  // namespace desktop
+void AudioFanOut::waitForDecodes() {
+    heard_->waitForDecodes();
+    recorded_->waitForDecodes();
+}
+
+}  // namespace engine

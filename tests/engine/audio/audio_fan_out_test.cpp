@@ -1,4 +1,4 @@
-#include "platform/desktop/display/audio_fan_out.h"
+#include "engine/audio/audio_fan_out.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 using Files = std::vector<std::string>;
 
-// The window's audio: every call reaches both sides, and a sound the package lacks is reported once
+// A run's audio: every call reaches both sides, and a sound the package lacks is reported once
 // a call, by the recording side, while the heard side never hears of it.
 TEST(AudioFanOut, AnAbsentSoundIsRecordedAndReportedOnceAndNeverReachesTheHeardBackend) {
     engine::setLogToStderr(false);
@@ -23,7 +23,7 @@ TEST(AudioFanOut, AnAbsentSoundIsRecordedAndReportedOnceAndNeverReachesTheHeardB
     engine::HeadlessStage stage(options);
     auto heard = std::make_shared<engine::RecordingAudioBackend>();
     auto recorded = std::make_shared<engine::RecordingAudioBackend>();
-    desktop::AudioFanOut both(heard, recorded);
+    engine::AudioFanOut both(heard, recorded);
 
     both.preloadEffect("absent.mp3");
     EXPECT_EQ(both.playEffect("absent.mp3"), 0u);
