@@ -24,13 +24,11 @@ test: deps
 # The engine, the game, the merrivale program and the suites cross-built for ARCH (arm64 or armhf) with
 # the toolchain file in cmake/toolchains, in a release build that keeps its assertions, and the tests
 # run under qemu-user; the suites include the Android library built for ARCH and checked, and the
-# built-in demo compared with this machine's build of the same kind (HOST_DIR). Without the window:
-# Debian's libsdl2-mixer-dev cannot be installed for ARCH beside this machine's.
+# built-in demo compared with this machine's build of the same kind (HOST_DIR).
 ARCH ?= arm64
 CROSS_DIR = build/cross-$(ARCH)
-HOST_DIR := build/host-headless
-CROSS_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
-  -DMERRIVALE_DISPLAY=OFF
+HOST_DIR := build/release-asserts
+CROSS_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_CXX_FLAGS_RELEASE=-O2
 cross-test:
 	@test -f cmake/toolchains/$(ARCH).cmake || { echo "cross-test: ARCH is arm64 or armhf, not '$(ARCH)'"; exit 2; }
 	scripts/install-deps --arch $(ARCH)

@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """The built-in demo, played headless by a cross-built merrivale under its emulator and by this
-machine's own build of the same kind, must write the same event log and the same node dumps.
+machine's own build of the same kind, must write the same event log, the same node dumps, and
+screenshots of the same picture.
 
 A difference is a fault of the cross-built code (a 32-bit size, an unsigned char, a floating-point
 result that differs and changes what the game does) until explained. Both runs get the same seed and a
-feed address on loopback that refuses at once, so neither reaches the network.
+feed address on loopback that refuses at once, so neither reaches the network. The screenshots come
+from Mesa's software rasteriser, whose code for each processor filters and blends with its own
+rounding: a channel may differ by a few steps (4 seen between x86-64 and arm64), never by more than
+PICTURE_TOLERANCE, which a sprite one pixel out of place, a wrong tint or a missing node far exceeds.
 
     demo_same_as_host.py --emulator QEMU --program MERRIVALE --host-program MERRIVALE \\
         --resources Resources --out FOLDER
@@ -16,6 +20,10 @@ import shutil
 import socket
 import subprocess
 import sys
+
+from PIL import Image, ImageChops
+
+PICTURE_TOLERANCE = 8
 
 
 def play(command, folder, resources, feed_url):
@@ -44,6 +52,19 @@ def first_difference(a, b):
     return None
 
 
+def picture_difference(a, b):
+    """How two pictures differ beyond the rasteriser's rounding, as a message, or None."""
+    with Image.open(a) as picture_a, Image.open(b) as picture_b:
+        if picture_a.size != picture_b.size:
+            return f"the host's is {picture_a.size}, the cross build's {picture_b.size}"
+        difference = ImageChops.difference(picture_a.convert("RGBA"), picture_b.convert("RGBA"))
+    largest = max(high for _, high in difference.getextrema())
+    if largest <= PICTURE_TOLERANCE:
+        return None
+    far = sum(difference.point(lambda step: 255 if step > PICTURE_TOLERANCE else 0).convert("L").histogram()[1:])
+    return f"a channel by {largest} steps, {far} pixels by more than {PICTURE_TOLERANCE}"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--emulator", required=True)
@@ -61,23 +82,25 @@ def main():
     play([os.path.abspath(args.host_program)], host, resources, feed_url)
     play([args.emulator, os.path.abspath(args.program)], cross, resources, feed_url)
 
-    files = ["events.jsonl"] + sorted(os.path.join("out", name) for name in os.listdir(os.path.join(host, "out"))
-                                      if name.endswith(".json"))
+    pictures = sorted(os.listdir(os.path.join(host, "out")))
+    files = ["events.jsonl"] + [os.path.join("out", name) for name in pictures]
     faults = []
     for name in files:
         if not os.path.exists(os.path.join(cross, name)):
             faults.append(f"{name}: written by the host's run only")
             continue
-        difference = first_difference(os.path.join(host, name), os.path.join(cross, name))
+        compare = picture_difference if name.endswith(".png") else first_difference
+        difference = compare(os.path.join(host, name), os.path.join(cross, name))
         if difference:
             faults.append(f"{name} differs, {difference}")
-    extra = set(os.listdir(os.path.join(cross, "out"))) - set(os.listdir(os.path.join(host, "out")))
+    extra = set(os.listdir(os.path.join(cross, "out"))) - set(pictures)
     faults += [f"out/{name}: written by the cross build's run only" for name in sorted(extra)]
     for fault in faults:
         print(fault)
     if faults:
         return 1
-    print(f"the same event log and {len(files) - 1} node dumps from both runs ({args.out})")
+    shots = sum(1 for name in pictures if name.endswith(".png"))
+    print(f"the same event log, {len(pictures) - shots} node dumps and {shots} screenshots from both runs ({args.out})")
     return 0
 
 
