@@ -24,11 +24,17 @@ test: deps
 # The engine, the game, the merrivale program and the suites cross-built for ARCH (arm64 or armhf) with
 # the toolchain file in cmake/toolchains, in a release build that keeps its assertions, and the tests
 # run under qemu-user; the suites include the Android library built for ARCH and checked, and the
-# built-in demo compared with this machine's build of the same kind (HOST_DIR).
+# built-in demo compared with this machine's build of the same kind (HOST_DIR). armhf goes without
+# the window and the offscreen renderer: under qemu-arm, Mesa's llvmpipe draws every texture as its
+# first texel (and softpipe rounds triangle edges unlike llvmpipe elsewhere).
 ARCH ?= arm64
 CROSS_DIR = build/cross-$(ARCH)
-HOST_DIR := build/release-asserts
-CROSS_CONFIG := -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_CXX_FLAGS_RELEASE=-O2
+CROSS_DISPLAY_arm64 := ON
+CROSS_DISPLAY_armhf := OFF
+CROSS_DISPLAY = $(CROSS_DISPLAY_$(ARCH))
+HOST_DIR = build/release-asserts$(if $(filter OFF,$(CROSS_DISPLAY)),-headless)
+CROSS_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+  -DMERRIVALE_DISPLAY=$(CROSS_DISPLAY)
 cross-test:
 	@test -f cmake/toolchains/$(ARCH).cmake || { echo "cross-test: ARCH is arm64 or armhf, not '$(ARCH)'"; exit 2; }
 	scripts/install-deps --arch $(ARCH)

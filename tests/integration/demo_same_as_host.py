@@ -10,7 +10,7 @@ from Mesa's software rasteriser, whose code for each processor filters and blend
 rounding: a channel may differ by a few steps (4 seen between x86-64 and arm64), never by more than
 PICTURE_TOLERANCE, which a sprite one pixel out of place, a wrong tint or a missing node far exceeds.
 
-    demo_same_as_host.py --emulator QEMU --program MERRIVALE --host-program MERRIVALE \\
+    demo_same_as_host.py --emulator QEMU [--emulator ARGUMENT...] --program MERRIVALE --host-program MERRIVALE \\
         --resources Resources --out FOLDER
 """
 
@@ -67,7 +67,8 @@ def picture_difference(a, b):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--emulator", required=True)
+    parser.add_argument("--emulator", action="append", required=True,
+                        help="the emulator's command, a part each time (qemu-user and its settings)")
     parser.add_argument("--program", required=True, help="the cross-built merrivale")
     parser.add_argument("--host-program", required=True, help="this machine's merrivale")
     parser.add_argument("--resources", required=True)
@@ -80,7 +81,7 @@ def main():
     host, cross = os.path.join(args.out, "host"), os.path.join(args.out, "cross")
     resources = os.path.abspath(args.resources)
     play([os.path.abspath(args.host_program)], host, resources, feed_url)
-    play([args.emulator, os.path.abspath(args.program)], cross, resources, feed_url)
+    play(args.emulator + [os.path.abspath(args.program)], cross, resources, feed_url)
 
     pictures = sorted(os.listdir(os.path.join(host, "out")))
     files = ["events.jsonl"] + [os.path.join("out", name) for name in pictures]
