@@ -6,6 +6,12 @@
 // Counters: "peak_MiB" and "final_MiB" (after the last cycle), "peak_of_32MiB" (the peak against
 // the 32 MiB budget), "flat" (the last cycle's peak against the first cycle's: 1 when nothing
 // accumulates), and "<scene>_MiB", the peak while each scene value ran (its loader included).
+//
+// ParkRoutes plays the park adventure's own routes, as a child does, five times each: home, the
+// park map, a tap on a ride (the map pans first when the ride lies past the screen's edge), its
+// sign, its loader and fade, 2.5 s in the ride, the back key, the map again. Counters:
+// "<ride>_MiB", the peak over its route, "<ride>_of_32MiB", that against the budget, and
+// "peak_MiB" over every route.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +22,8 @@
 #include "engine/core/director.h"
 #include "engine/core/headless_stage.h"
 #include "engine/render/gl/offscreen_renderer.h"
+#include "home/MainSence.h"
+#include "home/VTMainScene.h"
 #include "shell/SKLoading.h"
 
 namespace {
@@ -70,8 +78,94 @@ void EveryScene(benchmark::State& state) {
     director.setRenderer(nullptr);
 }
 
+// A ride the park map opens through its loader: the tag of its sprite on the map and its layer.
+struct Ride {
+    const char* name;
+    int tag;
+    const char* layerClass;
+};
+constexpr Ride kRides[] = {{"balloon", 6, "SCBalloon"}, {"store", 9, "SCStore"}, {"seesaw", 110, "SCSeesaw"}};
+constexpr int kRouteRounds = 5;
+
+class Route {
+public:
+    explicit Route(engine::HeadlessStage& stage) : stage_(stage) {}
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            stage_.frames(1);
+            peak_ = std::max(peak_, engine::Texture::resident().bytes());
+        }
+    }
+    // Frames until that layer runs, at most 10 s; false when it never did.
+    bool until(const char* layerClass) {
+        for (int i = 0; i < 600; ++i) {
+            if (stage_.runningLayerClass() == layerClass) return true;
+            frames(1);
+        }
+        return false;
+    }
+    std::size_t peak() const { return peak_; }
+
+private:
+    engine::HeadlessStage& stage_;
+    std::size_t peak_ = 0;
+};
+
+// False, with the reason, when the route did not reach where it should.
+bool playRoute(engine::HeadlessStage& stage, const Ride& ride, Route& route, std::string& error) {
+    engine::Director& director = engine::Director::shared();
+    director.replaceScene(VTMainScene::scene());
+    route.frames(60);
+    director.replaceScene(MainSence::scene());  // as the ticket booth leaves for the map
+    route.frames(60);
+    engine::Node* sprite = engine::HeadlessStage::findVisibleByTag(nullptr, ride.tag);
+    if (!sprite) return error = "no ride sprite with its tag on the map", false;
+    if (engine::HeadlessStage::worldCentre(sprite).x > 1200) {
+        stage.drag({1000, 400}, {700, 400}, 0.5);  // the map pans to its right end
+        route.frames(30);
+    }
+    stage.tap(engine::HeadlessStage::worldCentre(sprite));
+    if (!route.until(ride.layerClass)) return error = "the tap did not open the ride", false;
+    route.frames(150);
+    stage.back();
+    if (!route.until("MainSence")) return error = "the back key did not lead to the map", false;
+    route.frames(60);
+    return true;
+}
+
+void ParkRoutes(benchmark::State& state) {
+    engine::HeadlessStage::Options options;
+    options.resourceRoot = MERRIVALE_SOURCE_DIR "/Resources/";
+    engine::HeadlessStage stage(options);
+    auto offscreen = engine::OffscreenRenderer::create(1280, 768);
+    if (!offscreen) return state.SkipWithError("no OpenGL ES context on this machine");
+    engine::Director& director = engine::Director::shared();
+    director.setRenderer(&offscreen->renderer());
+    for (auto _ : state) {
+        std::size_t peak = 0;
+        for (const Ride& ride : kRides) {
+            Route route(stage);
+            for (int round = 0; round < kRouteRounds; ++round) {
+                std::string error;
+                if (!playRoute(stage, ride, route, error)) {
+                    director.setRenderer(nullptr);
+                    return state.SkipWithError((std::string(ride.name) + ": " + error).c_str());
+                }
+            }
+            const double mib = static_cast<double>(route.peak()) / kMiB;
+            state.counters[std::string(ride.name) + "_MiB"] = mib;
+            state.counters[std::string(ride.name) + "_of_32MiB"] = mib / 32;
+            peak = std::max(peak, route.peak());
+        }
+        state.counters["peak_MiB"] = static_cast<double>(peak) / kMiB;
+    }
+    director.setRenderer(nullptr);
+}
+
 }  // namespace
 
 BENCHMARK(EveryScene)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(ParkRoutes)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

@@ -5,12 +5,14 @@
 // a frame, and ends with the first frame after the one in which the next scene takes touches: the
 // running scene, off any loader or fade, with no switch waiting. The longest frame between the two
 // is the drawing thread's wall time of its work: queue drain, update, uploads, draw and glFinish.
-// Every switch is measured twice in the run: "threaded" (pictures decoded on the pool, uploads
-// before drawing, the switch waiting for its pictures) and "synchronous", the baseline (every
-// picture decoded as its sprite is built, uploaded as it is first drawn, no waiting).
+// Every switch is measured three times in the run: "threaded" (pictures decoded on the pool, uploads
+// before drawing, the switch waiting for its pictures), "synchronous", the baseline (every picture
+// decoded as its sprite is built, uploaded as it is first drawn, no waiting), both reading the
+// resources folder, and "archive", threaded with every file read from the packaged Resources.zip.
 // Counters: "worst_ms" and "of_frame" (its ratio to 16.7 ms) for the threaded run, "sync_worst_ms"
-// and "sync_of_frame" for the baseline, "frames" the threaded run took, and "vs_sync" (threaded
-// worst over synchronous worst).
+// and "sync_of_frame" for the baseline, "frames" the threaded run took, "vs_sync" (threaded worst
+// over synchronous worst), and "archive_worst_ms", "archive_of_frame" and "archive_vs_folder"
+// (archive worst over threaded worst).
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -89,14 +91,19 @@ constexpr DirectSwitch kDirectSwitches[] = {
 
 engine::OffscreenRenderer* offscreen = nullptr;
 
-// Every packaged file read once, so neither mode pays for the disk.
+constexpr const char* kFolder = MERRIVALE_SOURCE_DIR "/Resources/";
+constexpr const char* kArchive = MERRIVALE_PACKAGE_ZIP;
+
+void readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string ignored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Every packaged file, and the archive, read once, so no mode pays for the disk.
 void warmFileCache() {
-    namespace fs = std::filesystem;
-    for (const auto& entry : fs::recursive_directory_iterator(MERRIVALE_SOURCE_DIR "/Resources/")) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string ignored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kFolder))
+        if (entry.is_regular_file()) readWhole(entry.path());
+    readWhole(kArchive);
 }
 
 struct Measured {
@@ -107,10 +114,10 @@ struct Measured {
 
 // One switch on a fresh engine: the scene `from` settles, then `call` runs inside a frame and
 // returns the scene whose arrival ends the switch (null: `arrivedScene` is asked after each frame).
-Measured playSwitch(bool threaded, engine::Scene* (*from)(), const std::function<void()>& call,
-                    const std::function<engine::Scene*()>& arrivedScene) {
+Measured playSwitch(bool threaded, const char* resources, engine::Scene* (*from)(),
+                    const std::function<void()>& call, const std::function<engine::Scene*()>& arrivedScene) {
     engine::HeadlessStage::Options options;
-    options.resourceRoot = MERRIVALE_SOURCE_DIR "/Resources/";
+    options.resourceRoot = resources;
     engine::HeadlessStage stage(options);
     engine::Director& director = engine::Director::shared();
     engine::TextureCache::shared().setDecodesInline(!threaded);
@@ -152,20 +159,32 @@ Measured playSwitch(bool threaded, engine::Scene* (*from)(), const std::function
     return measured;
 }
 
-void report(benchmark::State& state, const Measured& threaded, const Measured& sync) {
-    if (!threaded.arrived || !sync.arrived) state.SkipWithError("the next scene never took touches");
+// The runs of one switch, in the order they are played.
+struct Run {
+    bool threaded;
+    const char* resources;
+};
+constexpr Run kRuns[] = {{false, kFolder}, {true, kFolder}, {true, kArchive}};
+
+void report(benchmark::State& state, const Measured (&runs)[3]) {
+    const Measured &sync = runs[0], &threaded = runs[1], &archive = runs[2];
+    if (!threaded.arrived || !sync.arrived || !archive.arrived)
+        state.SkipWithError("the next scene never took touches");
     state.counters["worst_ms"] = threaded.worstMs;
     state.counters["of_frame"] = threaded.worstMs / kFrameMs;
     state.counters["sync_worst_ms"] = sync.worstMs;
     state.counters["sync_of_frame"] = sync.worstMs / kFrameMs;
     state.counters["vs_sync"] = threaded.worstMs / sync.worstMs;
     state.counters["frames"] = threaded.frames;
+    state.counters["archive_worst_ms"] = archive.worstMs;
+    state.counters["archive_of_frame"] = archive.worstMs / kFrameMs;
+    state.counters["archive_vs_folder"] = archive.worstMs / threaded.worstMs;
 }
 
 void LoaderValue(benchmark::State& state, SCENE_VALUE value) {
     for (auto _ : state) {
-        Measured runs[2];
-        for (bool threaded : {false, true}) {
+        Measured runs[3];
+        for (int r = 0; r < 3; ++r) {
             engine::RefPtr<engine::Scene> target;
             auto arrived = [&target]() -> engine::Scene* {
                 engine::Scene* running = engine::Director::shared().runningScene();
@@ -173,27 +192,28 @@ void LoaderValue(benchmark::State& state, SCENE_VALUE value) {
                 if (loader && loader->targetScene()) target = loader->targetScene();
                 return target.get();
             };
-            runs[threaded] = playSwitch(
-                threaded, VTMainScene::scene, [value] { SKLoading::replaceRunningScene(value); }, arrived);
+            runs[r] = playSwitch(
+                kRuns[r].threaded, kRuns[r].resources, VTMainScene::scene,
+                [value] { SKLoading::replaceRunningScene(value); }, arrived);
         }
-        report(state, runs[1], runs[0]);
+        report(state, runs);
     }
 }
 
 void Direct(benchmark::State& state, const DirectSwitch& direct) {
     for (auto _ : state) {
-        Measured runs[2];
-        for (bool threaded : {false, true}) {
+        Measured runs[3];
+        for (int r = 0; r < 3; ++r) {
             engine::RefPtr<engine::Scene> incoming;
-            runs[threaded] = playSwitch(
-                threaded, direct.from,
+            runs[r] = playSwitch(
+                kRuns[r].threaded, kRuns[r].resources, direct.from,
                 [&] {
                     incoming = direct.to();
                     engine::Director::shared().replaceScene(incoming.get());
                 },
                 [&] { return incoming.get(); });
         }
-        report(state, runs[1], runs[0]);
+        report(state, runs);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/median_report.h"
 #include "engine/assets/file_utils.h"
 #include "engine/base/log.h"
 #include "engine/bridge/host_bridge.h"
@@ -120,19 +121,6 @@ void bareSoundTouch(benchmark::State& state, const Word* word) {
     }
 }
 
-// The console report, keeping the median of each benchmark (in milliseconds) for the summary.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,16 +148,8 @@ int main(int argc, char** argv) {
                 ->ReportAggregatesOnly(true);
         }
     }
-    // The repetitions of all four run in random order, so that a change in the machine's load
-    // reaches the whole job and SoundTouch alike (a flag given on the command line comes later and wins).
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int argCount = int(args.size());
-    benchmark::Initialize(&argCount, args.data());
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    bench::MedianReporter reporter;
+    bench::runInterleaved(argc, argv, reporter);
 
     for (const Word& word : words) {
         auto whole = reporter.medians.find("mackChangeSound/" + word.label);

@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes to the image decoder the texture cache uses; a picture it accepts has a
-// size within the limits and exactly its pixels' bytes, and its header alone gives that size (a
-// refused header is refused by the decoder too, for the same reason).
+// Feeds arbitrary bytes to the image decoder the texture cache uses (PNG, JPEG, and PVR bare or in
+// CCZ); a picture it accepts has a size within the limits and exactly its pixels' bytes, and its
+// header alone gives that size (a refused header is refused by the decoder too, for the same reason).
 // Run: build/fuzz/fuzz/fuzz_image -dict=fuzz/image.dict CORPUS_DIR fuzz/seeds/image
 #include <cstdint>
 #include <cstdlib>

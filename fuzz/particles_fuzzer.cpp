@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/actions/action_manager.h"
+#include "engine/assets/texture_cache.h"
 #include "engine/base/ref.h"
 #include "engine/core/scheduler.h"
 #include "engine/scene/particle_system.h"
@@ -29,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stage->onExit();
     }
     engine::Scheduler::shared().reset();
+    engine::TextureCache::shared().removeUnusedTextures();  // the embedded textures of this input
     engine::ActionManager::shared().reset();
     engine::ReleasePool::shared().drain();
     return 0;

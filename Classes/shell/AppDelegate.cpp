@@ -17,11 +17,15 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60);
 
     // The recommendation feed is fetched in the background while the home scene is built.
-    PublicADS* ads = PublicADS::sharedPublicADS();
-    ads->setAdsUrl(feedUrl_.c_str());
-    ads->setRequestData(341, "plinkor", 1, 5, -1);
-    ads->setDisplayOrder(1);
-    ads->getAds();
+    if (feedUrl_.empty()) {
+        log("recommendation feed: off, no request is sent");
+    } else {
+        PublicADS* ads = PublicADS::sharedPublicADS();
+        ads->setAdsUrl(feedUrl_.c_str());
+        ads->setRequestData(341, "plinkor", 1, 5, -1);
+        ads->setDisplayOrder(1);
+        ads->getAds();
+    }
 
     // The home scene waits behind the intro video; no scene runs until the video has ended.
     Scene* home = VTMainScene::scene();

@@ -11,7 +11,8 @@ public:
     // The resource server's feed.
     static constexpr const char* kFeedUrl = "https://resources.vantoro.com/api/app/resourcelist_ng.json?";
 
-    // `feedUrl` replaces the feed's address (a test server, say).
+    // `feedUrl` replaces the feed's address (a test server, say); empty: no feed is fetched (a run
+    // without network).
     explicit AppDelegate(std::string feedUrl = kFeedUrl) : feedUrl_(std::move(feedUrl)) {}
 
     bool applicationDidFinishLaunching() override;

@@ -22,7 +22,7 @@ void DecodeJob::waitUntilFinished() const {
 
 void DecodeJob::run() {
     if (!cancelled_) {
-        found = !readFile_ || FileUtils::readWholeFile(path_, bytes_);
+        found = !readFile_ || FileUtils::shared().readFile(path_, bytes_, error);
         if (found) result = decodeImage(bytes_, image, error);
     } else {
         error = "cancelled";

@@ -19,7 +19,8 @@ namespace engine {
 // the job finished; from then on any thread may read them (and one owner may move the image out).
 class DecodeJob {
 public:
-    // A job for the bytes of a file already read, or (none given) for the file at `path`.
+    // A job for the bytes of a file already read, or (none given) for the file at `path`, read through
+    // FileUtils (a packaged file from the folder or archive of the resources root, or an ordinary file).
     explicit DecodeJob(std::string path, std::vector<std::uint8_t> bytes = {});
 
     const std::string& path() const { return path_; }

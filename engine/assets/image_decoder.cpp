@@ -8,10 +8,11 @@
 // clang-format on
 #include <png.h>
 
-namespace engine {
-namespace {
+#include "engine/assets/pvr_decoder.h"
 
-bool withinLimits(std::uint32_t width, std::uint32_t height, std::string& error) {
+namespace engine {
+
+bool imageWithinLimits(std::uint32_t width, std::uint32_t height, std::string& error) {
     if (width <= kMaxImageSide && height <= kMaxImageSide &&
         static_cast<std::uint64_t>(width) * height <= kMaxImagePixels)
         return true;
@@ -20,6 +21,8 @@ bool withinLimits(std::uint32_t width, std::uint32_t height, std::string& error)
             std::to_string(kMaxImagePixels / 1'000'000) + " megapixels";
     return false;
 }
+
+namespace {
 
 bool startsWith(const std::vector<std::uint8_t>& bytes, const std::uint8_t* signature, std::size_t length) {
     return bytes.size() >= length && std::memcmp(bytes.data(), signature, length) == 0;
@@ -90,7 +93,7 @@ ImageResult readPng(PngSession& session, std::vector<std::uint8_t>* rgba, std::u
     }
     width = png_get_image_width(session.png, session.info);
     height = png_get_image_height(session.png, session.info);
-    if (!withinLimits(width, height, error)) return ImageResult::tooLarge;
+    if (!imageWithinLimits(width, height, error)) return ImageResult::tooLarge;
     if (!rgba) return ImageResult::decoded;
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     if (png_get_rowbytes(session.png, session.info) != stride) {
@@ -210,7 +213,7 @@ ImageResult readJpeg(JpegSession& session, const std::vector<std::uint8_t>& byte
         error = session.message;
         return ImageResult::unreadable;
     }
-    if (!withinLimits(session.info.image_width, session.info.image_height, error))
+    if (!imageWithinLimits(session.info.image_width, session.info.image_height, error))
         return ImageResult::tooLarge;
     if (!rgba) return ImageResult::decoded;
     rgba->resize(static_cast<std::size_t>(session.info.image_width) * session.info.image_height * 4);
@@ -249,7 +252,8 @@ ImageResult decodeOrMeasure(const std::vector<std::uint8_t>& bytes, DecodedImage
     if (startsWith(bytes, kPngSignature, sizeof kPngSignature))
         return decodePng(bytes, out, headerOnly, error);
     if (startsWith(bytes, kJpegStart, sizeof kJpegStart)) return decodeJpeg(bytes, out, headerOnly, error);
-    error = bytes.empty() ? "empty file" : "not a PNG or JPEG image";
+    if (looksLikePvr(bytes)) return decodePvr(bytes, out, headerOnly, error);
+    error = bytes.empty() ? "empty file" : "not a PNG, JPEG or PVR image";
     return ImageResult::unreadable;
 }
 

@@ -18,18 +18,22 @@ struct DecodedImage {
 constexpr std::uint32_t kMaxImageSide = 4096;
 constexpr std::uint64_t kMaxImagePixels = 16'000'000;
 
+// True when a picture of that size is within the limits; otherwise false, with the refusal in `error`.
+bool imageWithinLimits(std::uint32_t width, std::uint32_t height, std::string& error);
+
 enum class ImageResult {
     decoded,
     tooLarge,    // the header claims more than the limits above
-    unreadable,  // not a PNG or JPEG image, or a damaged one
+    unreadable,  // not a PNG, JPEG or PVR image, or a damaged one
 };
 
-// Decodes PNG (libpng) or JPEG (libjpeg-turbo) bytes to 8-bit RGBA. Anything but `decoded` leaves
+// Decodes PNG (libpng), JPEG (libjpeg-turbo) or PVR (bare or CCZ-wrapped; see pvr_decoder.h) bytes
+// to 8-bit RGBA, telling them apart by their first bytes. Anything but `decoded` leaves
 // `out` as it was and puts the reason in `error`. Damaged data, a truncated file included, is a
 // failure rather than a partly grey picture. Safe on any thread.
 ImageResult decodeImage(const std::vector<std::uint8_t>& bytes, DecodedImage& out, std::string& error);
 
-// Reads only the header of PNG or JPEG bytes: the picture's size, checked against the limits above.
+// Reads only the header of PNG, JPEG or PVR bytes: the picture's size, checked against the limits above.
 // `decoded` means the header is sound and `width` and `height` are set; anything else leaves them as
 // they were and puts the reason in `error`, the same reason decodeImage gives. The pixels may still
 // turn out damaged. Safe on any thread.

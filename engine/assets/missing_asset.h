@@ -11,7 +11,7 @@ using MissingAssetHook = std::function<void(const char* kind, const std::string&
 void setMissingAssetHook(MissingAssetHook hook);
 
 // Logs one line "missing <kind>: <name>", with " (<reason>)" after it when a reason is given, and
-// tells the hook. Called on the drawing thread.
+// tells the hook: at once on the drawing thread, through the completion queue from any other.
 void reportMissingAsset(const char* kind, const std::string& name, const std::string& reason = {});
 
 }  // namespace engine

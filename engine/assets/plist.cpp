@@ -188,14 +188,10 @@ PlistValue parsePlist(const std::string& xml, const std::string& name) {
 }
 
 PlistValue readPlistFile(const std::string& name) {
-    FileUtils& files = FileUtils::shared();
     std::vector<std::uint8_t> data;
-    if (!FileUtils::readWholeFile(files.fullPathForFilename(name), data)) {
-        if (files.isFileExist(name)) {
-            log("cannot read property list %s", name.c_str());
-        } else {
-            reportMissingAsset("file", name);
-        }
+    std::string refusal;
+    if (!FileUtils::shared().readFile(name, data, refusal)) {
+        reportMissingAsset("file", name, refusal);
         return {};
     }
     return parsePlist(std::string(data.begin(), data.end()), name);

@@ -11,10 +11,17 @@
 namespace engine {
 
 // Sprite frames by name, loaded from sprite-sheet frame lists: an XML property list with "frames"
-// (frame name -> dict with "frame" "{{x,y},{w,h}}", "offset" "{x,y}", "rotated", "sourceSize"
-// "{w,h}"; "sourceColorRect" gives the offset when "offset" is absent) and "metadata" with
-// "textureFileName", resolved relative to the list's own folder. Where two lists share a frame
-// name, the one loaded last wins.
+// (frame name -> its entry) and "metadata" with "format" (0 to 3; 2 when absent) and the texture's
+// file, "realTextureFileName" or else "textureFileName", resolved relative to the list's own folder.
+// Each format keeps a frame's rectangle in the texture, its rotation (stored turned 90° clockwise),
+// its trimmed picture's offset and its untrimmed size under its own keys:
+//   0: "x", "y", "width", "height", "offsetX", "offsetY", "originalWidth", "originalHeight";
+//   1: "frame" "{{x,y},{w,h}}", "offset" "{x,y}", "sourceSize" "{w,h}";
+//   2: as 1, plus "rotated" ("sourceColorRect" gives the offset when "offset" is absent);
+//   3: "textureRect", "spriteSize", "spriteOffset", "spriteSourceSize", "textureRotated", and
+//      "aliases", more names for the same frame. A polygon mesh ("vertices", "triangles") is
+//      ignored, the frame drawn as its rectangle, with one log line for the list.
+// Where two lists share a frame name, the one loaded last wins.
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& shared();

@@ -13,26 +13,40 @@ std::atomic<Texture::DeleteHook> deleteHook{nullptr};
 std::atomic<std::size_t> liveTextures{0};
 std::atomic<std::size_t> liveCpuBytes{0};
 std::atomic<std::size_t> liveGpuBytes{0};
+std::atomic<std::size_t> heldTextures{0};
+std::atomic<std::size_t> heldBytes{0};
 }  // namespace
 
-Texture::Texture(std::string path, int width, int height, std::vector<std::uint8_t> rgba)
-    : path_(std::move(path)), width_(width), height_(height), rgba_(std::move(rgba)) {
+Texture::Texture(std::string path, int width, int height, std::vector<std::uint8_t> rgba, Owner owner)
+    : path_(std::move(path)),
+      width_(width),
+      height_(height),
+      rgba_(std::move(rgba)),
+      game_(owner == Owner::game) {
     ++liveTextures;
+    if (game_) ++heldTextures;
     countCpuBytes(rgba_.size());
+    countHeldBytes();
 }
 
 Texture::Texture(std::string path, int width, int height, std::shared_ptr<DecodeJob> decode)
     : path_(std::move(path)), width_(width), height_(height), decode_(std::move(decode)) {
     ++liveTextures;
+    ++heldTextures;
     countCpuBytes(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4);
+    countHeldBytes();
 }
 
 Texture::~Texture() {
     if (decode_) decode_->cancel();
     --liveTextures;
+    if (game_) {
+        --heldTextures;
+        heldBytes -= heldCounted_;
+    }
     countCpuBytes(0);
     if (gpuHandle_ == 0) return;
-    liveGpuBytes -= gpuBytes();
+    liveGpuBytes -= pixelBytes();
     DeleteHook hook = deleteHook.load();
     if (hook) hook(gpuHandle_);
 }
@@ -41,6 +55,14 @@ void Texture::countCpuBytes(std::size_t bytes) const {
     liveCpuBytes += bytes;
     liveCpuBytes -= cpuCounted_;
     cpuCounted_ = bytes;
+}
+
+void Texture::countHeldBytes() const {
+    if (!game_) return;
+    const std::size_t bytes = failed_ ? 0 : pixelBytes();
+    heldBytes += bytes;
+    heldBytes -= heldCounted_;
+    heldCounted_ = bytes;
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
@@ -73,15 +95,16 @@ void Texture::adoptDecode() const {
     failed_ = true;
     reloadable_ = false;
     countCpuBytes(0);
+    countHeldBytes();
 }
 
-std::size_t Texture::gpuBytes() const {
+std::size_t Texture::pixelBytes() const {
     return static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
 }
 
 void Texture::setGpuHandle(unsigned handle) {
-    if (gpuHandle_ == 0 && handle != 0) liveGpuBytes += gpuBytes();
-    if (gpuHandle_ != 0 && handle == 0) liveGpuBytes -= gpuBytes();
+    if (gpuHandle_ == 0 && handle != 0) liveGpuBytes += pixelBytes();
+    if (gpuHandle_ != 0 && handle == 0) liveGpuBytes -= pixelBytes();
     gpuHandle_ = handle;
 }
 
@@ -121,6 +144,7 @@ void Texture::replacePixels(int width, int height, std::vector<std::uint8_t> rgb
     rgba_ = std::move(rgba);
     failed_ = false;
     countCpuBytes(rgba_.size());
+    countHeldBytes();
 }
 
 void Texture::setDeleteHook(DeleteHook hook) {
@@ -133,6 +157,13 @@ TextureMemory Texture::resident() {
     memory.cpuBytes = liveCpuBytes.load();
     memory.gpuBytes = liveGpuBytes.load();
     return memory;
+}
+
+HeldTextures Texture::held() {
+    HeldTextures held;
+    held.textures = heldTextures.load();
+    held.bytes = heldBytes.load();
+    return held;
 }
 
 }  // namespace engine

@@ -20,6 +20,15 @@ struct TextureMemory {
     std::size_t bytes() const { return cpuBytes + gpuBytes; }
 };
 
+// The textures the game holds (a renderer's own, its blank and its text images, are not counted)
+// and their pixels' bytes, four a pixel, each texture once wherever its copy lives: on the CPU, on
+// the GPU or both (a decode under way counts what it will give, a failed one nothing). So the
+// figures are the same whether a renderer draws the frames or not.
+struct HeldTextures {
+    std::size_t textures = 0;
+    std::size_t bytes = 0;
+};
+
 // An image: its pixel size (which sprites take as their content size in points) and its RGBA pixels,
 // which a renderer uploads on first use. A texture made from a picture's header has its size at
 // once and its pixels when a worker has decoded them: whatever reads the pixels waits for that.
@@ -27,7 +36,11 @@ class DecodeJob;
 
 class Texture : public Ref {
 public:
-    Texture(std::string path, int width, int height, std::vector<std::uint8_t> rgba);
+    // Who made the texture: the game's pictures, or a renderer for its own drawing.
+    enum class Owner { game, renderer };
+
+    Texture(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
+            Owner owner = Owner::game);
     // Pixels to come from `decode`, a job decoding the picture the header of which gave the size.
     Texture(std::string path, int width, int height, std::shared_ptr<DecodeJob> decode);
     ~Texture() override;
@@ -69,13 +82,17 @@ public:
     // What every texture alive takes now; any thread may ask. A texture being decoded counts the
     // CPU bytes its pixels will take.
     static TextureMemory resident();
+    // The game's textures alive now and their pixels; any thread may ask.
+    static HeldTextures held();
 
 private:
-    std::size_t gpuBytes() const;
+    std::size_t pixelBytes() const;
     // Takes in the finished decode's pixels.
     void adoptDecode() const;
     // The CPU bytes counted for this texture in resident().
     void countCpuBytes(std::size_t bytes) const;
+    // Counts the game's texture's pixels in held() again after its decode or pixels changed.
+    void countHeldBytes() const;
 
     std::string path_;
     int width_;
@@ -85,6 +102,8 @@ private:
     mutable std::vector<std::uint8_t> rgba_;
     mutable std::shared_ptr<DecodeJob> decode_;
     mutable std::size_t cpuCounted_ = 0;
+    mutable std::size_t heldCounted_ = 0;
+    bool game_ = true;
     mutable bool failed_ = false;
     mutable bool reloadable_ = false;
     unsigned gpuHandle_ = 0;

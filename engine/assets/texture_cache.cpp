@@ -23,16 +23,13 @@ struct LoadResult {
 };
 
 // One log line for a file that could not become a texture; `name` is the name asked for. A picture
-// refused for its size counts as missing, so the scene goes on without it and the event log shows it.
+// refused for its size, or whose file was refused (`error` says why), counts as missing, so the scene
+// goes on without it and the event log shows it.
 void reportFailure(const std::string& name, const std::string& path, const LoadResult& result) {
-    if (result.decoded == ImageResult::tooLarge) {
-        reportMissingAsset("file", name, result.error);
-    } else if (result.found) {
+    if (result.found && result.decoded != ImageResult::tooLarge) {
         log("cannot decode image %s: %s", path.c_str(), result.error.c_str());
-    } else if (FileUtils::shared().isFileExist(path)) {
-        log("cannot read image %s", path.c_str());
     } else {
-        reportMissingAsset("file", name);
+        reportMissingAsset("file", name, result.error);
     }
 }
 
@@ -67,9 +64,9 @@ struct TextureCache::Impl {
     bool decodeInline = false;
     DecodePool pool;
 
-    RefPtr<Texture> insert(const std::string& path, Texture* made) {
+    RefPtr<Texture> insert(const std::string& path, Texture* made, bool fromFile = true) {
         RefPtr<Texture> texture = RefPtr<Texture>::adopt(made);
-        texture->setReloadable();
+        if (fromFile) texture->setReloadable();
         textures[path] = {texture, ++lastMark};
         return texture;
     }
@@ -158,7 +155,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     if (Texture* cached = impl_->ask(path)) return cached;
     std::vector<std::uint8_t> bytes;
     LoadResult header;
-    header.found = FileUtils::readWholeFile(path, bytes);
+    header.found = FileUtils::shared().readFile(path, bytes, header.error);
     int width = 0, height = 0;
     if (header.found) header.decoded = readImageHeader(bytes, width, height, header.error);
     if (header.decoded != ImageResult::decoded) {
@@ -208,6 +205,16 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
                                  : impl_->request(path, file, std::make_shared<DecodeJob>(path));
     if (cached) request.waiting = cached;
     request.callbacks.push_back(std::move(callback));
+}
+
+Texture* TextureCache::addImageData(const std::string& key, const std::vector<std::uint8_t>& bytes,
+                                    std::string& error) {
+    std::string path = FileUtils::shared().fullPathForFilename(key);
+    if (Texture* cached = impl_->ask(path)) return cached;
+    DecodedImage image;
+    if (decodeImage(bytes, image, error) != ImageResult::decoded) return nullptr;
+    return impl_->insert(path, new Texture(path, image.width, image.height, std::move(image.rgba)), false)
+        .get();
 }
 
 Texture* TextureCache::textureForKey(const std::string& file) const {

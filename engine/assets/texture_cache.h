@@ -19,7 +19,7 @@ public:
 
     // Caches an image from its file's header at once: the texture has its size now and its pixels
     // once the pool has decoded them (reading them waits for that). Null (after one log line) when
-    // the file is missing, is not a PNG or JPEG image, or is larger than the decoder takes (then
+    // the file is missing, is not a PNG, JPEG or PVR image, or is larger than the decoder takes (then
     // reported as a missing file). Pixels that then fail to decode log one line when the decode is
     // settled (and leave the cache); the texture is drawn as nothing.
     Texture* addImage(const std::string& file);
@@ -29,6 +29,12 @@ public:
     // once and call back in request order. A file that cannot be loaded logs one line (a missing file is also
     // reported missing) and calls back with null.
     void addImageAsync(const std::string& file, std::function<void(Texture*)> callback);
+
+    // Caches a picture already in memory (a particle file's embedded texture) under `key`, decoded
+    // on the calling thread; when that key is cached already, its texture. Null, with the decoder's
+    // reason in `error`, when the bytes are no picture it takes. With no file to read them from
+    // again, the texture keeps its pixels.
+    Texture* addImageData(const std::string& key, const std::vector<std::uint8_t>& bytes, std::string& error);
 
     // The cached texture of a file, or null; never loads.
     Texture* textureForKey(const std::string& file) const;

@@ -80,6 +80,7 @@ std::uint64_t AudioCapture::firstFrameOf(std::uint64_t gameFrame) const {
 }
 
 void AudioCapture::advanceFrame() {
+    mixer_->markCommands();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         ++framesAsked_;

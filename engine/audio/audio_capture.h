@@ -32,7 +32,8 @@ public:
         keep_ = keep;
     }
 
-    // Renders one more frame's samples (on the capture's thread); the drawing thread goes on.
+    // Renders one more frame's samples (on the capture's thread), hearing the calls made before it
+    // and no later one; the drawing thread goes on.
     void advanceFrame();
     // Blocks until the frames asked for so far are rendered.
     void wait();

@@ -1,6 +1,7 @@
 #include "engine/audio/mixer.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/audio/resampler.h"
 #include "engine/audio/sound_stream.h"
@@ -159,10 +160,25 @@ void Mixer::apply(Command& command) {
     }
 }
 
+void Mixer::markCommands() {
+    std::lock_guard<std::mutex> lock(commandsMutex_);
+    marking_ = true;
+    marks_.push_back(commands_.size());
+}
+
 void Mixer::render(std::int16_t* out, std::size_t frames) {
     {
         std::lock_guard<std::mutex> lock(commandsMutex_);
-        applying_.swap(commands_);
+        if (!marking_) {
+            applying_.swap(commands_);
+        } else if (!marks_.empty()) {
+            const std::size_t due = marks_.front();
+            marks_.pop_front();
+            auto end = commands_.begin() + static_cast<std::ptrdiff_t>(due);
+            std::move(commands_.begin(), end, std::back_inserter(applying_));
+            commands_.erase(commands_.begin(), end);
+            for (std::size_t& mark : marks_) mark -= due;
+        }
     }
     for (Command& command : applying_) apply(command);
     applying_.clear();

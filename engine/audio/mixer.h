@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -56,6 +57,11 @@ public:
     // The audio thread's side: the next `frames` frames of the mix.
     void render(std::int16_t* out, std::size_t frames);
 
+    // From the first call on, each render applies only the commands sent before the next call not yet
+    // rendered, so a capture that renders a game frame on its own thread hears exactly the calls made
+    // up to that frame, whatever the drawing thread sends meanwhile.
+    void markCommands();
+
     // How many effects were cut off for a newer one so far.
     unsigned effectsStolen() const { return stolen_.load(); }
 
@@ -78,6 +84,8 @@ private:
     const int sampleRate_;
     std::mutex commandsMutex_;
     std::vector<Command> commands_;
+    bool marking_ = false;
+    std::deque<std::size_t> marks_;  // while marking: how many of `commands_` each next render applies
 
     // Owned by the audio thread.
     std::vector<Command> applying_;

@@ -62,6 +62,12 @@ void deliverHeldLogLines() {
     s.held.clear();
 }
 
+bool onDrawingThread() {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return !s.hasDrawingThread || std::this_thread::get_id() == s.drawingThread;
+}
+
 int addLogListener(LogListener listener) {
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);

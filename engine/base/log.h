@@ -24,5 +24,7 @@ void setLogToStderr(bool enabled);
 // Makes the calling thread the drawing thread and hands the lines other threads logged since the
 // last call to the listeners, in the order they were logged.
 void deliverHeldLogLines();
+// Whether the calling thread is the drawing thread (true while none has been set).
+bool onDrawingThread();
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/director.h"
 
+#include <algorithm>
+
 #include "engine/actions/action_manager.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/base/log.h"
@@ -31,6 +33,9 @@ struct Director::Impl {
     double uploadBudget = 0;
     bool switchWaiting = false;
     std::function<void(Scene*)> observer;
+    // A scene let go this frame: its textures are looked at again once the frame's release pool
+    // is drained (the latest texture mark of those scenes; 0: none).
+    std::uint64_t purgeAfterDrain = 0;
 };
 
 Director::Director() : impl_(new Impl) {}
@@ -160,7 +165,10 @@ void Director::releaseScene(RefPtr<Scene>& scene, std::size_t poolBefore) {
     const std::uint64_t mark = scene->textureMark();
     scene.reset();
     ReleasePool::shared().drainSince(poolBefore);
-    if (last) TextureCache::shared().removeUnusedTexturesAskedBy(mark);
+    if (!last) return;
+    TextureCache::shared().removeUnusedTexturesAskedBy(mark);
+    std::uint64_t& later = shared().impl_->purgeAfterDrain;
+    later = std::max(later, mark);
 }
 
 void Director::drawFrame(double dt) {
@@ -192,6 +200,13 @@ void Director::drawFrame(double dt) {
         impl_->drawCalls = impl_->renderer->drawCalls();
     }
     ReleasePool::shared().drain();
+    // A node the pool held past the switch (an action's node handed over as its last action ended
+    // in this frame's update, a ride layer that ran the step opening the loader) kept its pictures
+    // in use then; once it is gone they go too, before the next frame draws.
+    if (impl_->purgeAfterDrain) {
+        TextureCache::shared().removeUnusedTexturesAskedBy(impl_->purgeAfterDrain);
+        impl_->purgeAfterDrain = 0;
+    }
     ++impl_->frames;
 }
 
@@ -264,6 +279,7 @@ void Director::reset() {
     Size design = impl_->design;
     impl_->paused = impl_->resumedThisFrame = impl_->ended = false;
     impl_->frames = 0;
+    impl_->purgeAfterDrain = 0;
     impl_->time = 0;
     impl_->interval = 1.0 / 60;
     impl_->stats = false;

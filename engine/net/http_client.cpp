@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -77,8 +78,43 @@ RefPtr<HttpResponse> failure(HttpRequest* request, std::string errorText) {
     return RefPtr<HttpResponse>::adopt(new HttpResponse(request, false, 0, {}, std::move(errorText)));
 }
 
-// Runs one transfer on the calling thread.
-RefPtr<HttpResponse> perform(HttpRequest* request, std::atomic<bool>* abort) {
+// The host part of an http or https address as libcurl reads it (IPv6 in brackets, lower case);
+// empty when the address does not parse or names no host.
+std::string hostOf(const std::string& url) {
+    CURLU* parts = curl_url();
+    if (!parts) return {};
+    std::string host;
+    char* text = nullptr;
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_HOST, &text, 0) == CURLUE_OK && text) {
+        host = text;
+        for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(text);
+    curl_url_cleanup(parts);
+    return host;
+}
+
+// A dotted IPv4 address of four numbers 0 ... 255, the first 127.
+bool isLoopbackIpv4(const std::string& host) {
+    unsigned parts[4];
+    char extra = 0;
+    if (std::sscanf(host.c_str(), "%3u.%3u.%3u.%3u%c", &parts[0], &parts[1], &parts[2], &parts[3], &extra) !=
+        4)
+        return false;
+    for (unsigned part : parts)
+        if (part > 255) return false;
+    return parts[0] == 127 && host.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+// Runs one transfer on the calling thread; with `loopbackOnly` an address off this machine fails
+// before libcurl is asked to connect.
+RefPtr<HttpResponse> perform(HttpRequest* request, std::atomic<bool>* abort, bool loopbackOnly) {
+    if (loopbackOnly && !isLoopbackUrl(request->url())) {
+        const std::string host = hostOf(request->url());
+        return failure(request, "Could not connect to " + (host.empty() ? std::string("the address") : host) +
+                                    ": this run sends no request off this machine");
+    }
     CURL* curl = curl_easy_init();
     if (!curl) return failure(request, "could not start a transfer");
 
@@ -91,6 +127,8 @@ RefPtr<HttpResponse> perform(HttpRequest* request, std::atomic<bool>* abort) {
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     if (request->maxBodyBytes() <= static_cast<std::size_t>(LONG_MAX))
         curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request->maxBodyBytes()));
+    // A proxy named in the environment would carry a loopback request off the machine.
+    if (loopbackOnly) curl_easy_setopt(curl, CURLOPT_PROXY, "");
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
@@ -131,6 +169,11 @@ RefPtr<HttpResponse> perform(HttpRequest* request, std::atomic<bool>* abort) {
 
 }  // namespace
 
+bool isLoopbackUrl(const std::string& url) {
+    const std::string host = hostOf(url);
+    return host == "localhost" || host == "[::1]" || isLoopbackIpv4(host);
+}
+
 struct HttpClient::Impl {
     std::mutex mutex;
     std::condition_variable wake;
@@ -141,6 +184,7 @@ struct HttpClient::Impl {
     std::thread thread;
     bool stopping = false;
     std::atomic<bool> abort{false};
+    std::atomic<bool> loopbackOnly{false};
     ResponseObserver observer;
 
     void run() {
@@ -153,7 +197,7 @@ struct HttpClient::Impl {
                 request = std::move(queue.front());
                 queue.pop_front();
             }
-            RefPtr<HttpResponse> response = perform(request.get(), &abort);
+            RefPtr<HttpResponse> response = perform(request.get(), &abort, loopbackOnly.load());
             // The response now holds the request: the last reference goes on the drawing thread.
             request.reset();
             post(std::move(response));
@@ -237,6 +281,10 @@ void HttpClient::waitForTransfers() {
 void HttpClient::setResponseObserver(ResponseObserver observer) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->observer = std::move(observer);
+}
+
+void HttpClient::setLoopbackOnly(bool on) {
+    impl_->loopbackOnly = on;
 }
 
 void HttpClient::shutdown() {

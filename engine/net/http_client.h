@@ -67,6 +67,10 @@ private:
 // "GET" or "POST".
 const char* methodName(HttpRequest::Method method);
 
+// Whether an http or https address names this machine's loopback: localhost, 127.0.0.0/8 or
+// [::1]. A malformed address names no host, so none.
+bool isLoopbackUrl(const std::string& url);
+
 // The answer to one request.
 class HttpResponse : public Ref {
 public:
@@ -119,6 +123,12 @@ public:
     // Sees every response on the drawing thread, just before the request's callback.
     using ResponseObserver = std::function<void(const HttpRequest& request, const HttpResponse& response)>;
     void setResponseObserver(ResponseObserver observer);
+
+    // On: a request whose address names a host other than this machine's loopback (localhost,
+    // 127.0.0.0/8, ::1) fails at once, as one to an unreachable server does, without a connection or
+    // a name lookup; no proxy is used either. Headless runs turn it on, so no test or tool reaches
+    // outside the machine. Off (the default) every address is tried.
+    void setLoopbackOnly(bool on);
 
     // Aborts the transfer in progress, answers every queued request as failed and joins the
     // network thread. The callbacks still come on the next drain; a later `send` starts afresh.

@@ -42,7 +42,8 @@ QuadTexCoords spriteTexCoords(const Rect& r, bool rotated, bool flipX, bool flip
 }  // namespace
 
 DrawListBuilder::DrawListBuilder()
-    : white_(RefPtr<Texture>::adopt(new Texture("(white)", 1, 1, {255, 255, 255, 255}))) {}
+    : white_(RefPtr<Texture>::adopt(
+          new Texture("(white)", 1, 1, {255, 255, 255, 255}, Texture::Owner::renderer))) {}
 
 void DrawListBuilder::build(const Scene& scene, DrawList& out) {
     out.clear();
@@ -146,8 +147,9 @@ Texture* DrawListBuilder::labelImage(const Label& label) {
         LabelImage entry;
         DecodedImage text = FontLibrary::shared().render(label.text(), label.fontName(), label.fontSize());
         if (!text.rgba.empty())
-            entry.texture = RefPtr<Texture>::adopt(
-                new Texture("(label) " + label.text(), text.width, text.height, std::move(text.rgba)));
+            entry.texture =
+                RefPtr<Texture>::adopt(new Texture("(label) " + label.text(), text.width, text.height,
+                                                   std::move(text.rgba), Texture::Owner::renderer));
         found = labels_.emplace(std::move(key), std::move(entry)).first;
     }
     found->second.used = true;

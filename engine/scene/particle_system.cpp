@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 
+#include "engine/assets/base64.h"
+#include "engine/assets/file_utils.h"
+#include "engine/assets/inflate.h"
 #include "engine/assets/plist.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/base/log.h"
@@ -51,6 +57,39 @@ float readSize(const PlistValue& d, const char* key, const std::string& file) {
     log("particle file %s: %s %g is capped at %g", file.c_str(), key, static_cast<double>(value),
         static_cast<double>(kMaxSize));
     return std::copysign(kMaxSize, value);
+}
+
+// An embedded texture may inflate to this many bytes; its base64 text may take twice that, well
+// over what so many bytes deflate to.
+constexpr std::size_t kMaxEmbeddedPicture = 2 << 20;
+constexpr std::size_t kMaxEmbeddedText = 2 * kMaxEmbeddedPicture;
+
+// The picture file held in "textureImageData": base64 text of its gzip (or zlib) stream. Nothing,
+// with the reason in `error`, when the data is not that or inflates past the limit.
+std::optional<std::vector<std::uint8_t>> embeddedPicture(const std::string& text, std::string& error) {
+    if (text.size() > kMaxEmbeddedText) {
+        error = std::to_string(text.size()) + " characters of data, over the limit of " +
+                std::to_string(kMaxEmbeddedText);
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::uint8_t>> deflated = decodeBase64(text);
+    if (!deflated) {
+        error = "the data is not base64";
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> picture;
+    switch (inflateBytes(deflated->data(), deflated->size(), Deflated::zlibOrGzip, kMaxEmbeddedPicture,
+                         picture, error)) {
+        case InflateResult::complete:
+            return picture;
+        case InflateResult::overLimit:
+            error = "the data inflates past the limit of " + std::to_string(kMaxEmbeddedPicture) + " bytes";
+            return std::nullopt;
+        case InflateResult::damaged:
+            error = "the data is not gzip or zlib: " + error;
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -125,15 +164,34 @@ bool ParticleSystem::load(const std::string& file) {
 
 void ParticleSystem::loadTexture(const PlistValue& d, const std::string& file) {
     const std::string& name = d["textureFileName"].text();
-    if (!name.empty()) {
-        // A texture name is relative to the description's folder.
-        auto slash = file.rfind('/');
-        bool relative = name.front() != '/' && slash != std::string::npos;
-        texture_ = TextureCache::shared().addImage(relative ? file.substr(0, slash + 1) + name : name);
-    } else if (!d["textureImageData"].text().empty()) {
-        log("particle file %s: embedded texture data is not supported; drawn without a texture",
-            file.c_str());
+    const std::string& embedded = d["textureImageData"].text();
+    // A texture name is relative to the description's folder.
+    auto slash = file.rfind('/');
+    bool relative = !name.empty() && name.front() != '/' && slash != std::string::npos;
+    std::string named = relative ? file.substr(0, slash + 1) + name : name;
+    // The file a description names wins when the package has it; editors write the name beside the
+    // embedded picture whether or not the file is shipped.
+    if (!name.empty() && (embedded.empty() || FileUtils::shared().isFileExist(named))) {
+        texture_ = TextureCache::shared().addImage(named);
+        return;
     }
+    if (embedded.empty()) return;
+    // Every system of one description shares the texture its embedded picture makes; the data's
+    // hash in the key keeps a description edited while the game runs from showing the old picture.
+    char hash[24];
+    std::snprintf(hash, sizeof hash, "%zx", std::hash<std::string>{}(embedded));
+    const std::string key = FileUtils::shared().fullPathForFilename(file) + "#textureImageData-" + hash;
+    TextureCache& cache = TextureCache::shared();
+    if (cache.textureForKey(key)) {
+        texture_ = cache.addImage(key);  // the cached texture, marked as asked for now
+        return;
+    }
+    std::string error;
+    std::optional<std::vector<std::uint8_t>> picture = embeddedPicture(embedded, error);
+    if (picture) texture_ = cache.addImageData(key, *picture, error);
+    if (!texture_)
+        log("particle file %s: embedded texture refused (%s); the system draws nothing", file.c_str(),
+            error.c_str());
 }
 
 void ParticleSystem::setBlendAdditive(bool additive) {

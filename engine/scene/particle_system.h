@@ -30,6 +30,11 @@ struct BlendFunc {
 // scheduled on itself, so it starts emitting when it enters the stage, freezes when the director
 // pauses or when it is off the stage, and goes on simulating while hidden. A file that is missing
 // or unusable logs one line and gives an empty system that finishes on its first step.
+// Its texture is the file "textureFileName" names, beside the description, or, when the package
+// lacks that file, the picture embedded in "textureImageData" (base64 of gzip or zlib, inflating to
+// at most 2 MiB, of a picture the texture decoder reads), cached under a key made from the
+// description's path (and the data's hash), so every system of one file shares it. Embedded data that is none
+// of that logs one line, and the system runs but draws nothing.
 class ParticleSystem : public Node {
 public:
     struct Particle {

@@ -22,7 +22,7 @@ public:
     // Shows another frame; the content size becomes the frame's untrimmed size.
     void setDisplayFrame(SpriteFrame* frame);
     SpriteFrame* displayFrame() const { return frame_.get(); }
-    // Shows a whole texture.
+    // Shows a whole texture; the source becomes the texture's file.
     void setTexture(Texture* texture);
     Texture* texture() const { return texture_.get(); }
     // Where the picture came from (a file or frame name), for dumps and logs.

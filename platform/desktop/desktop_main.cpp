@@ -29,14 +29,14 @@ bool makeSessionOptions(const DesktopOptions& options, std::ostream& err, Sessio
         problem = "cannot find the Resources folder; name it with --resources DIR";
         return false;
     }
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(session.resourceRoot, ignored)) {
-        problem = "--resources " + session.resourceRoot + ": no such folder";
+    if (!engine::FileUtils::checkResourceRoot(session.resourceRoot, problem)) {
+        problem = "--resources " + problem;
         return false;
     }
     session.writablePath = options.writable;
     session.offline = options.offline;
     session.feedUrl = options.feedUrl;
+    session.loopbackOnly = options.feedUrl.empty();
     session.audioOut = options.audioOut;
     if (!options.audioOut.empty() && !std::ofstream(options.audioOut, std::ios::binary | std::ios::trunc)) {
         problem = "cannot write the mix " + options.audioOut;
@@ -87,13 +87,15 @@ bool openEvents(const std::string& path, std::ostream& out, std::ofstream& file,
 }
 
 // The tools that tour every scene headless, each on a session of its own: the touch audit, then the
-// contact sheet. Says what went wrong in `problem` and returns false when the sheet cannot be made.
+// contact sheet. Says what went wrong in `problem` and returns false when the sheet cannot be made;
+// `auditFailed` tells whether a touch target failed the audit.
 bool runTools(const DesktopOptions& options, const SessionOptions& sessionOptions,
-              const DisplayBackends& backends, std::ostream* events, std::ostream& out,
-              std::string& problem) {
+              const DisplayBackends& backends, std::ostream* events, std::ostream& out, std::string& problem,
+              bool& auditFailed) {
+    auditFailed = false;
     if (options.auditTouch) {
         Session session(sessionOptions, events);
-        printTouchAudit(auditTouchTargets(session), out);
+        auditFailed = printTouchAudit(auditTouchTargets(session), out) > 0;
     }
     if (options.contactSheet.empty()) return true;
     std::unique_ptr<FrameCapture> capture;
@@ -116,11 +118,11 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
     };
     DesktopOptions options;
     if (!parseOptions(argc, argv, options, problem)) {
-        err << "merrivale: " << problem << "\n" << kUsage;
+        err << "merrivale: " << problem << "\n" << usageText(static_cast<bool>(backends.runWindow));
         return kExitUsage;
     }
     if (options.help) {
-        out << kUsage;
+        out << usageText(static_cast<bool>(backends.runWindow));
         return kExitOk;
     }
 
@@ -132,7 +134,9 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
         if (!makeSessionOptions(options, err, sessionOptions, problem) ||
             !openEvents(options.events, out, eventsFile, events, problem))
             return fail();
-        return runTools(options, sessionOptions, backends, events, out, problem) ? kExitOk : fail();
+        bool auditFailed = false;
+        if (!runTools(options, sessionOptions, backends, events, out, problem, auditFailed)) return fail();
+        return auditFailed ? kExitAuditFailed : kExitOk;
     }
     if (!makeSessionOptions(options, err, sessionOptions, problem) ||
         !loadScript(options.script, commands, problem))
@@ -160,6 +164,8 @@ int runDesktop(int argc, const char* const* argv, const DisplayBackends& backend
         // A recorded session keeps to game time as a headless one does, so its replay is the same.
         windowOptions.deterministicLoads = recording;
         windowOptions.pinClock = recording;
+        // The window reaches the game's own feed; a recorded one keeps to its replay's machine.
+        windowOptions.loopbackOnly = recording && options.feedUrl.empty();
         windowOptions.captureAudio = false;
         if (recording) {
             recordFile.open(options.record, std::ios::binary | std::ios::trunc);

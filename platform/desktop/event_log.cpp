@@ -32,13 +32,11 @@ void EventLog::scene(const std::string& layerClass) {
     write("scene", JsonObject().text("layer", layerClass));
 }
 
-void EventLog::stats(const std::string& layerClass, const engine::TextureMemory& memory, int drawCalls) {
+void EventLog::stats(const std::string& layerClass, const engine::HeldTextures& textures, int drawCalls) {
     JsonObject fields;
     fields.text("layer", layerClass)
-        .integer("textures", static_cast<std::int64_t>(memory.textures))
-        .integer("bytes", static_cast<std::int64_t>(memory.bytes()))
-        .integer("cpuBytes", static_cast<std::int64_t>(memory.cpuBytes))
-        .integer("gpuBytes", static_cast<std::int64_t>(memory.gpuBytes));
+        .integer("textures", static_cast<std::int64_t>(textures.textures))
+        .integer("bytes", static_cast<std::int64_t>(textures.bytes));
     if (drawCalls >= 0) fields.integer("draws", drawCalls);
     write("stats", fields);
 }

@@ -26,7 +26,7 @@ public:
     void scene(const std::string& layerClass);
     // What the running scene (the class of its layer) holds: the textures alive and their bytes,
     // and the draw calls of the last frame when it was drawn (`drawCalls` -1: not drawn).
-    void stats(const std::string& layerClass, const engine::TextureMemory& memory, int drawCalls);
+    void stats(const std::string& layerClass, const engine::HeldTextures& textures, int drawCalls);
     // The library called the host.
     void host(const std::string& cls, const std::string& method, const std::string& signature,
               const engine::bridge::HostArgs& args, bool found);

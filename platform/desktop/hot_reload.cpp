@@ -129,10 +129,10 @@ bool HotReload::reread(const std::string& file) {
     }
     std::vector<std::uint8_t> bytes;
     engine::DecodedImage image;
-    std::string error = "it cannot be read";
-    const std::string path = engine::FileUtils::shared().fullPathForFilename(file);
-    if (!engine::FileUtils::readWholeFile(path, bytes) ||
-        engine::decodeImage(bytes, image, error) != engine::ImageResult::decoded) {
+    std::string error;
+    bool read = engine::FileUtils::shared().readFile(file, bytes, error);
+    if (!read && error.empty()) error = "it cannot be read";
+    if (!read || engine::decodeImage(bytes, image, error) != engine::ImageResult::decoded) {
         engine::log("watch: picture %s: %s; the running scene stays", file.c_str(), error.c_str());
         return false;
     }

@@ -7,30 +7,44 @@
 
 namespace desktop {
 
-const char* const kUsage =
-    "usage: merrivale [options]\n"
-    "  --headless          no window (every run is headless in this build)\n"
-    "  --script FILE       play a run script (without one: the built-in demo)\n"
-    "  --events FILE       write the event log, JSON Lines ('-': standard output)\n"
-    "  --screenshots DIR   where screenshots and dumps go\n"
-    "  --resources DIR     the packaged assets (default: the Resources folder found next to the\n"
-    "                      program's source tree or in the current directory)\n"
-    "  --writable DIR      the game's writable folder (default: ~/.local/share/merrivale)\n"
-    "  --size WxH          the screen in pixels (default 1280x768)\n"
-    "  --feed-url URL      the recommendation feed's address (default: the game's own, https)\n"
-    "  --offline           the host reports no network\n"
-    "  --seed N            seed of the random draws (default: from the clock); headless, the\n"
-    "                      game's clock also reads N plus the game time, so a run repeats\n"
-    "  --audio-out FILE    headless: write everything the run played, mixed in game time, as a\n"
-    "                      16-bit stereo 48 kHz WAV file (the same script and seed: the same bytes)\n"
-    "  --record FILE       in the window: write the session as a script that replays it\n"
-    "                      headless with the same --seed and --size\n"
-    "  --watch             in the window: build the running scene again when a layout, sprite\n"
-    "                      sheet or picture under the resources folder changes\n"
-    "  --contact-sheet OUT.png  visit every scene and write a labelled grid of them all\n"
-    "  --audit-touch       visit every scene and list the touch targets smaller than 48 dp\n"
-    "  --help              this text\n"
-    "exit codes: 0 done, 2 bad options or script, 3 the game was not where the script expected\n";
+std::string usageText(bool windowBuild) {
+    std::string text =
+        "usage: merrivale [options]\n"
+        "  without --script, with a display: the game in a window; otherwise the script, or the\n"
+        "  built-in demo, played headless\n";
+    text += windowBuild ? "  --headless          no window, even on a display\n"
+                        : "  --headless          no window (this build has none: every run is headless)\n";
+    text +=
+        "  --script FILE       play a run script headless (without one: the built-in demo)\n"
+        "  --events FILE       write the event log, JSON Lines ('-': standard output)\n"
+        "  --screenshots DIR   where screenshots and dumps go\n"
+        "  --resources DIR     the packaged assets (default: the Resources folder found next to the\n"
+        "                      program's source tree or in the current directory); also FILE.zip or\n"
+        "                      FILE.zip!/FOLDER/, read straight from the archive (make package)\n"
+        "  --writable DIR      the game's writable folder (default: ~/.local/share/merrivale)\n"
+        "  --size WxH          the screen in pixels (default 1280x768)\n"
+        "  --feed-url URL      the recommendation feed's address (default: the game's own, https,\n"
+        "                      which headless runs do not reach: they send nothing off this machine)\n"
+        "  --offline           no network: the host reports none and no request is sent\n"
+        "  --seed N            seed of the random draws (default: from the clock); headless, the\n"
+        "                      game's clock also reads N plus the game time, so a run repeats\n"
+        "  --audio-out FILE    headless: write everything the run played, mixed in game time, as a\n"
+        "                      16-bit stereo 48 kHz WAV file (the same script and seed: the same bytes)\n";
+    if (windowBuild) {
+        text +=
+            "  --record FILE       in the window: write the session as a script that replays it\n"
+            "                      headless with the same --seed and --size\n"
+            "  --watch             in the window: build the running scene again when a layout, sprite\n"
+            "                      sheet or picture under the resources folder changes\n";
+    }
+    text +=
+        "  --contact-sheet OUT.png  visit every scene and write a labelled grid of them all\n"
+        "  --audit-touch       visit every scene and list the touch targets smaller than 48 dp\n"
+        "  --help              this text\n"
+        "exit codes: 0 done, 1 a touch target fails the audit, 2 bad options or script, 3 the game\n"
+        "was not where the script expected\n";
+    return text;
+}
 
 namespace {
 

@@ -37,8 +37,8 @@ struct DesktopOptions {
     bool auditTouch = false;
 };
 
-// The usage text printed by --help and after a bad option.
-extern const char* const kUsage;
+// The usage text printed by --help and after a bad option, for a build with a window or without.
+std::string usageText(bool windowBuild);
 
 // Reads the options after the program name. False, with `error` saying what is wrong, on an
 // unknown option, a missing value or a value that does not parse.

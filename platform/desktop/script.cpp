@@ -8,6 +8,7 @@
 
 #include "platform/desktop/desktop_host.h"
 #include "platform/desktop/native_entry_points.h"
+#include "platform/desktop/scene_catalog.h"
 #include "shell/SceneValue.h"
 
 namespace desktop {
@@ -40,7 +41,8 @@ constexpr CommandForm kForms[] = {
     {"screenshot", Kind::Screenshot, "screenshot FILE.png"},
     {"dump", Kind::Dump, "dump FILE.json"},
     {"expect-scene", Kind::ExpectScene, "expect-scene CLASS"},
-    {"open-scene", Kind::OpenScene, "open-scene VALUE"},
+    {"open-scene", Kind::OpenScene, "open-scene VALUE|NAME"},
+    {"return-scene", Kind::ReturnScene, "return-scene VALUE|NAME"},
     {"stats", Kind::Stats, "stats"},
 };
 
@@ -155,10 +157,16 @@ void parseAnswer(const std::vector<std::string>& w, ScriptCommand& c) {
 }
 
 int sceneValue(const std::string& word) {
-    int value = integer(word);
-    if (value < SCENE_PRACTICE || value > SCENE_REWARD)
-        throw Malformed{"'" + word + "' is not a scene value (" + std::to_string(SCENE_PRACTICE) + " to " +
-                        std::to_string(SCENE_REWARD) + ")"};
+    const Malformed notAScene{"'" + word + "' is neither a scene value (" + std::to_string(SCENE_PRACTICE) +
+                              " to " + std::to_string(SCENE_REWARD) + ") nor a scene's name (" +
+                              directSceneNames() + ")"};
+    int value = 0;
+    try {
+        value = integer(word);
+    } catch (const Malformed&) {
+        throw notAScene;
+    }
+    if (value < SCENE_PRACTICE || value > SCENE_REWARD) throw notAScene;
     return value;
 }
 
@@ -246,8 +254,12 @@ bool parseArguments(const std::vector<std::string>& w, ScriptCommand& c) {
             c.name = w[1];
             return true;
         case Kind::OpenScene:
+        case Kind::ReturnScene:
             if (n != 1) return false;
-            c.sceneValue = sceneValue(w[1]);
+            if (findDirectScene(w[1]))
+                c.name = w[1];
+            else
+                c.sceneValue = sceneValue(w[1]);
             return true;
     }
     return false;

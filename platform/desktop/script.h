@@ -34,7 +34,8 @@ struct ScriptCommand {
         Screenshot,   // screenshot FILE.png
         Dump,         // dump FILE.json
         ExpectScene,  // expect-scene CLASS
-        OpenScene,    // open-scene VALUE
+        OpenScene,    // open-scene VALUE|NAME
+        ReturnScene,  // return-scene VALUE|NAME
         Stats,        // stats
     };
     // A node path: tags, each searched among the visible descendants of the node found before.
@@ -52,13 +53,14 @@ struct ScriptCommand {
     int touchId = 1;
     // tap-node, drag-node: the node; drag-node @PATH2: `target`, the node dragged to.
     NodePath path, target;
-    // host: the entry point; answer: the method; screenshot, dump: the file; expect-scene: the class.
+    // host: the entry point; answer: the method; screenshot, dump: the file; expect-scene: the class;
+    // open-scene, return-scene: the directly reached scene's name (none: the loader's `sceneValue`).
     std::string name;
     // answer: the arguments the answer is for (none: any).
     std::vector<std::string> args;
     // answer: the value; auto: on; host nativeisPad: its argument.
     bool flag = false;
-    // open-scene: the loader's scene value.
+    // open-scene, return-scene: the loader's scene value, when no name is given.
     int sceneValue = 0;
 };
 

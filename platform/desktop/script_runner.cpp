@@ -11,6 +11,7 @@
 #include "engine/core/headless_stage.h"
 #include "engine/scene/scene.h"
 #include "platform/desktop/node_dump.h"
+#include "platform/desktop/scene_catalog.h"
 #include "shell/SKLoading.h"
 
 namespace desktop {
@@ -142,7 +143,10 @@ bool ScriptRunner::execute(const ScriptCommand& c) {
             return false;
         }
         case Kind::OpenScene:
-            openScene(static_cast<SCENE_VALUE>(c.sceneValue));
+            openScene(c);
+            break;
+        case Kind::ReturnScene:
+            returnToScene(c);
             break;
         case Kind::Stats:
             session_.stats();
@@ -159,11 +163,30 @@ void ScriptRunner::wait(double seconds) {
     frames(framesFor(seconds));
 }
 
-// The loader for the value takes the running scene's place at once, as a scene of the game would
-// switch to it; after the frame of the switch the loader runs.
-void ScriptRunner::openScene(SCENE_VALUE value) {
-    engine::Director::shared().replaceScene(SKLoading::scene(value));
+// The loader for the value, or the directly reached scene, takes the running scene's place at once,
+// as a scene of the game would switch to it; after the frame of the switch it runs.
+void ScriptRunner::openScene(const ScriptCommand& c) {
+    const DirectScene* direct = findDirectScene(c.name);
+    engine::Director::shared().replaceScene(
+        direct ? direct->build() : SKLoading::scene(static_cast<SCENE_VALUE>(c.sceneValue)));
     session_.frame();
+}
+
+// A loader value's scene is known by the class that ran once its loader had handed over. While the
+// game is in the background nothing is opened: its loader would wait for the foreground.
+void ScriptRunner::returnToScene(const ScriptCommand& c) {
+    engine::Director& director = engine::Director::shared();
+    if (director.isPaused()) return;
+    const DirectScene* direct = findDirectScene(c.name);
+    const auto learned = loaderClasses_.find(c.sceneValue);
+    const std::string running = runningLayerClass();
+    if (direct ? running == direct->className : learned != loaderClasses_.end() && running == learned->second)
+        return;
+    openScene(c);
+    if (direct) return;
+    playUntilLoaded(session_);
+    std::string arrived = runningLayerClass();
+    if (!arrived.empty() && arrived != "SKLoading") loaderClasses_[c.sceneValue] = arrived;
 }
 
 void ScriptRunner::tap(engine::Point p) {

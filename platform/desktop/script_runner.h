@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace desktop {
 
 // The program's exit codes.
 constexpr int kExitOk = 0;
+// --audit-touch found a touch target too small for a finger.
+constexpr int kExitAuditFailed = 1;
 // Bad options, or a script that cannot be read or has a malformed line.
 constexpr int kExitUsage = 2;
 // The game is not where the script expects it: expect-scene failed, or a node path found nothing.
@@ -35,7 +38,9 @@ private:
     bool execute(const ScriptCommand& command);
     void frames(int count);
     void wait(double seconds);
-    void openScene(SCENE_VALUE value);
+    void openScene(const ScriptCommand& command);
+    // return-scene: opens the scene again unless it runs, and plays until its loader has handed over.
+    void returnToScene(const ScriptCommand& command);
     void tap(engine::Point p);
     void drag(engine::Point from, engine::Point to, double seconds);
     // The centre of the node a path names, in design points; false (after a log line) when none.
@@ -47,6 +52,8 @@ private:
     Session& session_;
     std::string outputFolder_;
     FrameCapture* capture_;
+    // For each loader value that return-scene opened, the class of the scene its loader built.
+    std::map<int, std::string> loaderClasses_;
 };
 
 }  // namespace desktop

@@ -33,6 +33,7 @@ void resetEngine() {
     // Answers still under way are delivered (as failures) before the engine is reset.
     engine::HttpClient::shared().shutdown();
     engine::HttpClient::shared().waitForTransfers();
+    engine::HttpClient::shared().setLoopbackOnly(false);
     engine::TextureCache::shared().reset();
     engine::completionQueue().drain();
     ANDROIDPlayMovie::discardPending();
@@ -63,12 +64,6 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
     engine::ParticleSystem::seedRandom(options.seed);
     if (options.pinClock) engine::pinClock(options.seed);
 
-    engine::FileUtils& files = engine::FileUtils::shared();
-    previousResourceRoot_ = files.resourceRoot();
-    previousWritablePath_ = files.writablePath();
-    if (!options.resourceRoot.empty()) files.setResourceRoot(options.resourceRoot);
-    if (!options.writablePath.empty()) files.setWritablePath(options.writablePath);
-
     engine::Director::shared().setSceneObserver([this](engine::Scene* scene) {
         // A transition only stands between two scenes; the log names the scenes themselves.
         if (!scene || scene->isTransition()) return;
@@ -97,6 +92,12 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
     engine::setMissingAssetHook(
         [this](const char* kind, const std::string& name) { events_.missing(kind, name); });
     logListener_ = engine::addLogListener([this](const std::string& line) { events_.log(line); });
+    // After the log's listener: what the root's archive refuses as it opens is in the event log.
+    engine::FileUtils& files = engine::FileUtils::shared();
+    previousResourceRoot_ = files.resourceRoot();
+    previousWritablePath_ = files.writablePath();
+    if (!options.resourceRoot.empty()) files.setResourceRoot(options.resourceRoot);
+    if (!options.writablePath.empty()) files.setWritablePath(options.writablePath);
     engine::HttpClient::shared().setResponseObserver(
         [this](const engine::HttpRequest& request, const engine::HttpResponse& response) {
             events_.http(engine::methodName(request.method()), request.url(), request.tag(),
@@ -106,7 +107,10 @@ Session::Session(const SessionOptions& options, std::ostream* events) : options_
     // Labels measure their text in the bundled fonts, with a renderer or without one, so a node
     // dump is the same whether the run takes screenshots or not.
     engine::FontLibrary::installLabelMetrics();
-    std::string feedUrl = options.feedUrl.empty() ? AppDelegate::kFeedUrl : options.feedUrl;
+    engine::HttpClient::shared().setLoopbackOnly(options.loopbackOnly || options.offline);
+    std::string feedUrl = options.offline           ? std::string()
+                          : options.feedUrl.empty() ? AppDelegate::kFeedUrl
+                                                    : options.feedUrl;
     engine::Platform::setApplicationFactory([feedUrl] { return new AppDelegate(feedUrl); });
 }
 
@@ -148,15 +152,13 @@ void Session::frame() {
 }
 
 void Session::stats() {
-    const engine::TextureMemory memory = engine::Texture::resident();
     int draws = engine::Director::shared().lastDrawCalls();
     if (draws < 0) draws = drawCallsOfRunningScene();
-    events_.stats(runningLayerClass(), memory, draws);
+    events_.stats(runningLayerClass(), engine::Texture::held(), draws);
 }
 
 // Without a renderer no frame is drawn: the running scene is built into a draw list as a renderer
-// would build it this frame. The builder's text images go with it, after the memory was read, so
-// the textures reported stay those of the scene.
+// would build it this frame (the builder's own textures are no game's, so they are not counted).
 int Session::drawCallsOfRunningScene() {
     engine::Scene* scene = engine::Director::shared().runningScene();
     if (!scene) return 0;

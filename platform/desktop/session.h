@@ -24,10 +24,15 @@ struct SessionOptions {
     // The clock game code reads (engine::secondsNow) shows the seed plus the game time, so a run
     // with the same seed is the same every time (scripted runs); a window leaves it on the wall clock.
     bool pinClock = true;
-    // The host reports no network ("isNetWork" answers false).
+    // No network: the host reports none ("isNetWork" answers false) and the game fetches no
+    // feed, so no request is sent at all.
     bool offline = false;
     // The recommendation feed's address; empty: the game's own.
     std::string feedUrl;
+    // Requests to hosts off this machine fail at once, as an unreachable server's do (the host
+    // still reports a network, so the built-in banner shows): headless runs keep them on the
+    // machine unless --feed-url names an address; the window reaches the game's own feed.
+    bool loopbackOnly = true;
     // Each frame first waits for the texture loads and the HTTP transfers asked for so far, so they
     // land on the same frame in every run (scripted runs); a window leaves them to arrive when they
     // are ready.
@@ -61,8 +66,9 @@ public:
     // One frame of the director, then the host's replies that have fallen due; the first frame of a
     // new scene then writes its stats line.
     void frame();
-    // Writes the running scene's stats line: the textures alive and the draw calls of the last frame
-    // (headless: of its draw list, counted as the renderer counts them).
+    // Writes the running scene's stats line: the game's textures alive and their pixels (the same
+    // drawn or headless) and the draw calls of the last frame (headless: of its draw list, counted as
+    // the renderer counts them).
     void stats();
     // A native entry point called as the host calls it, logged first.
     void callEntry(const std::string& method, bool flag = false);

@@ -72,7 +72,7 @@ std::vector<TouchTarget> auditTouchTargets(Session& session) {
     return targets;
 }
 
-void printTouchAudit(const std::vector<TouchTarget>& targets, std::ostream& out) {
+int printTouchAudit(const std::vector<TouchTarget>& targets, std::ostream& out) {
     char line[512];
     std::snprintf(line, sizeof line, "%-18s %-44s %12s %11s %13s %s\n", "scene", "node (class, tag, frame)",
                   "at (points)", "points", "dp", "result");
@@ -91,6 +91,7 @@ void printTouchAudit(const std::vector<TouchTarget>& targets, std::ostream& out)
     out << failing << " of " << targets.size() << " touch targets are smaller than " << AuditTablet::kFingerDp
         << " dp on a " << AuditTablet::kDiagonalInches << "-inch " << AuditTablet::kWidthPixels << " x "
         << AuditTablet::kHeightPixels << " tablet\n";
+    return failing;
 }
 
 }  // namespace desktop

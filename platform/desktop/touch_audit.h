@@ -40,7 +40,7 @@ struct TouchTarget {
 std::vector<TouchTarget> auditTouchTargets(Session& session);
 
 // A table, one row a target: scene, node (class, tag, frame), its box's lower-left corner and size
-// in points, its size in dp, pass or FAIL; then a line counting the failures.
-void printTouchAudit(const std::vector<TouchTarget>& targets, std::ostream& out);
+// in points, its size in dp, pass or FAIL; then a line counting the failures. Returns that count.
+int printTouchAudit(const std::vector<TouchTarget>& targets, std::ostream& out);
 
 }  // namespace desktop

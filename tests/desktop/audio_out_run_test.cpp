@@ -10,23 +10,8 @@
 namespace desktoptest {
 namespace {
 
-// From the home scene through the character choice and the ticket booth (its greeting, "I love
-// the park!") to the map and the balloon stand (its name, "balloon").
-constexpr const char* kToTheBalloonStand =
-    "wait 1.5\n"
-    "tap 626 336\n"
-    "wait 1.5\n"
-    "tap-node 1\n"
-    "wait 1.5\n"
-    "expect-scene SCBuyTicket\n"
-    "wait 4\n"
-    "tap-node 1\n"
-    "wait 9\n"
-    "expect-scene MainSence\n"
-    "tap-node 6\n"
-    "wait 2.5\n"
-    "expect-scene SCBalloon\n"
-    "wait 6\n";
+// On to the balloon stand, whose name ("balloon") is heard as it opens.
+const std::string kToTheBalloon = std::string(kToTheBalloonStand) + "wait 6\n";
 
 // One channel of a 16-bit stereo WAV file the capture wrote (its 44-byte header checked).
 std::vector<double> leftChannel(const std::string& wav, int& rate) {
@@ -73,7 +58,7 @@ std::pair<std::size_t, double> bestMatch(const std::vector<double>& mix, const s
 TEST_F(DesktopRun, TheMixHoldsTheBoothsGreetingAndTheBalloonAtTheirFramesAndRepeats) {
     desktop::SessionOptions o = options();
     o.audioOut = scratch.file("first.wav");
-    Result run = play(kToTheBalloonStand, o);
+    Result run = play(kToTheBalloon, o);
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
     const std::string wav = voicetest::readFile(o.audioOut);
     int rate = 0;
@@ -96,7 +81,7 @@ TEST_F(DesktopRun, TheMixHoldsTheBoothsGreetingAndTheBalloonAtTheirFramesAndRepe
     }
 
     o.audioOut = scratch.file("again.wav");
-    ASSERT_EQ(play(kToTheBalloonStand, o).exitCode, desktop::kExitOk);
+    ASSERT_EQ(play(kToTheBalloon, o).exitCode, desktop::kExitOk);
     EXPECT_TRUE(voicetest::readFile(o.audioOut) == wav) << "the same script and seed: the same bytes";
 }
 

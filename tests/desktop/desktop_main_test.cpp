@@ -4,6 +4,7 @@
 
 #include "desktop_run.h"
 #include "platform/desktop/demo_script.h"
+#include "support/http_test_server.h"
 #include "support/scoped_env.h"
 
 namespace {
@@ -67,6 +68,8 @@ TEST_F(DesktopProgram, BadOptionsAndScriptsExitWithCode2AndSayWhy) {
         {{"--script", scratch.path()}, "cannot read the script"},
         {{"--script", scratch.file("bad.txt"), "--events", scratch.file("no/such/folder/e.jsonl")}, "line 2"},
         {{"--resources", scratch.file("nothing-here")}, "nothing-here: no such folder"},
+        {{"--resources", scratch.file("bad.txt")}, "bad.txt is not a readable archive: Not a zip archive"},
+        {{"--resources", scratch.file("bad.txt") + "!/assets/"}, "bad.txt is not a readable archive"},
         {{"--contact-sheet"}, "--contact-sheet needs a value"},
         {{"--contact-sheet", scratch.file("sheet.png")}, "the contact sheet needs a renderer"},
     };
@@ -87,6 +90,70 @@ TEST_F(DesktopProgram, BadOptionsAndScriptsExitWithCode2AndSayWhy) {
 
     EXPECT_EQ(runProgram({"--help"}), desktop::kExitOk);
     EXPECT_NE(out.str().find("--script FILE"), std::string::npos);
+}
+
+// --help tells what this build does: a build with a window offers it and the options that need it;
+// one without says every run is headless and offers no window's options.
+TEST_F(DesktopProgram, HelpDescribesTheBuildItIsIn) {
+    desktop::DisplayBackends window;
+    window.runWindow = [](desktop::Session&, const desktop::WindowOptions&) { return 0; };
+    struct Case {
+        const char* build;
+        const desktop::DisplayBackends backends;
+        bool offersWindow;
+    };
+    const Case cases[] = {{"with a window", window, true}, {"without a window", {}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.build);
+        EXPECT_EQ(runProgram({"--help"}, c.backends), desktop::kExitOk);
+        const std::string help = out.str();
+        EXPECT_EQ(help.find("every run is headless") == std::string::npos, c.offersWindow) << help;
+        EXPECT_EQ(help.find("--record FILE") != std::string::npos, c.offersWindow) << help;
+        EXPECT_EQ(help.find("--watch") != std::string::npos, c.offersWindow) << help;
+        EXPECT_EQ(runProgram({"--no-such-option"}, c.backends), desktop::kExitUsage);
+        EXPECT_NE(err.str().find(help), std::string::npos) << "a bad option prints the same usage";
+    }
+}
+
+// Where a scripted run's feed request goes: nowhere with --offline (not even to the loopback server
+// it names), to the server --feed-url names, and without one to the game's own address, which fails
+// at once on this machine.
+TEST_F(DesktopProgram, AScriptedRunSendsNoRequestOffThisMachine) {
+    testsupport::HttpTestServer server;
+    voicetest::writeFile(scratch.file("s.txt"), "wait 1\n");
+    struct Case {
+        std::vector<std::string> network;
+        std::size_t requestsSeen;
+        std::size_t httpEvents;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {{"--offline", "--feed-url", server.url("/feed")},
+         0,
+         0,
+         "recommendation feed: off, no request is sent"},
+        {{"--feed-url", server.url("/feed")}, 1, 1, "HTTP POST http://127.0.0.1:"},
+        {{},
+         0,
+         1,
+         "failed: Could not connect to resources.vantoro.com: this run sends no request off this machine"},
+    };
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--resources", MERRIVALE_SOURCE_DIR "/Resources",
+                                         "--writable",  scratch.path(),
+                                         "--seed",      "5",
+                                         "--script",    scratch.file("s.txt"),
+                                         "--events",    "-"};
+        args.insert(args.end(), c.network.begin(), c.network.end());
+        SCOPED_TRACE(args.back());
+        ASSERT_EQ(runProgram(args), desktop::kExitOk) << err.str();
+        seen += c.requestsSeen;
+        EXPECT_EQ(server.received().size(), seen);
+        const std::vector<Json::Value> events = desktoptest::parseLines(out.str());
+        EXPECT_EQ(desktoptest::ofType(events, "http").size(), c.httpEvents);
+        EXPECT_NE(out.str().find(c.logged), std::string::npos) << out.str();
+    }
 }
 
 TEST_F(DesktopProgram, TheDemoPlaysThroughEveryExpectationIntoTheFolderItNames) {
@@ -136,8 +203,25 @@ TEST_F(DesktopProgram, TheDemoGoesToTheWindowWhenTheDisplayGivesOne) {
     answer = desktop::kExitNoWindow;
     EXPECT_EQ(run({}), desktop::kExitOk);
     EXPECT_EQ(windows, 2);
+
     EXPECT_NE(err.str().find("no window opens"), std::string::npos);
     EXPECT_NE(out.str().find("playing the built-in demo headless"), std::string::npos);
+
+    // Without --feed-url the window asks the game's own feed; a recording window keeps to the
+    // machine, as its headless replay will.
+    answer = 0;
+    std::vector<bool> loopbackOnly;
+    backends.runWindow = [&](desktop::Session& session, const desktop::WindowOptions&) {
+        loopbackOnly.push_back(session.options().loopbackOnly);
+        return 0;
+    };
+    const std::vector<std::string> noFeed = {
+        "--resources", MERRIVALE_SOURCE_DIR "/Resources", "--writable", scratch.path(), "--seed", "5"};
+    std::vector<std::string> recording = noFeed;
+    recording.insert(recording.end(), {"--record", scratch.file("rec.txt")});
+    EXPECT_EQ(runProgram(noFeed, backends), 0);
+    EXPECT_EQ(runProgram(recording, backends), 0);
+    EXPECT_EQ(loopbackOnly, (std::vector<bool>{false, true}));
 }
 
 // --record plays in the window on game time and writes the script where it is told; without a

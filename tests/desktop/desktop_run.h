@@ -81,6 +81,26 @@ inline const Json::Value* firstOfType(const std::vector<Json::Value>& events, co
     return nullptr;
 }
 
+// The park adventure from the home scene to the balloon stand: the character choice (the girl), the
+// ticket booth (its greeting, then a touch on the lion), the walk onto the map, the balloon stand.
+constexpr const char* kToTheBalloonStand =
+    "# The park adventure: home, the character choice, the ticket booth, the map, the balloon stand.\n"
+    "wait 1.5\n"
+    "expect-scene VTMainScene\n"
+    "tap 626 336\n"
+    "wait 1.5\n"
+    "expect-scene SKTakePhoto\n"
+    "tap-node 1\n"
+    "wait 1.5\n"
+    "expect-scene SCBuyTicket\n"
+    "wait 4\n"
+    "tap-node 1\n"
+    "wait 9\n"
+    "expect-scene MainSence\n"
+    "tap-node 6\n"
+    "wait 2.5\n"
+    "expect-scene SCBalloon\n";
+
 // Plays scripts on the packaged resources, in a scratch writable folder, with the log kept off
 // standard error and the recommendation feed sent to a loopback port that refuses.
 class DesktopRun : public ::testing::Test {

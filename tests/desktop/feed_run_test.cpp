@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "desktop_run.h"
+#include "shell/AppDelegate.h"
 #include "support/http_test_server.h"
 
 namespace {
@@ -91,20 +92,45 @@ TEST_F(FeedRun, TheFeedsBannerShowsOnTheUnitPageAndItsPictureAsksForTheDownload)
     EXPECT_EQ(landings(run).size(), 3u);
 }
 
-TEST_F(FeedRun, OfflineTheFeedIsStillFetchedButNoBannerShows) {
+// Offline nothing is sent, not even to the loopback server the run names: the feed step says it is
+// off, no HTTP answer is logged, and no banner shows.
+TEST_F(FeedRun, OfflineNoRequestIsSentAndNoBannerShows) {
     Result run = play(kScript, withFeed(true));
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
-    EXPECT_EQ(ofType(run.events, "http").size(), 2u);
+    EXPECT_TRUE(server.received().empty()) << server.received().front().path;
+    EXPECT_TRUE(ofType(run.events, "http").empty());
     for (const Json::Value& e : run.events) {
         EXPECT_NE(e["method"], "sendMSG_downApp");
         EXPECT_NE(e["text"], "show net file");
         EXPECT_NE(e["text"], "show local file");
     }
-    EXPECT_TRUE(inOrder(run.events, {{"scene", "layer", "UnitSence"},
+    EXPECT_TRUE(inOrder(run.events, {{"log", "text", "recommendation feed: off, no request is sent"},
+                                     {"scene", "layer", "UnitSence"},
                                      {"host", "method", "isNetWork"},
                                      {"scene", "layer", "SKLoading"},
                                      {"scene", "layer", "SKFollowReadMenu"}}));
     EXPECT_TRUE(ofType(run.events, "missing").empty());
+}
+
+// A headless run without a feed address of its own asks the game's feed, which fails at once on
+// this machine as an unreachable server's would: the host still reports a network, so the unit
+// page shows the built-in banner. A run that names an address reaches it as before.
+TEST_F(FeedRun, WithoutAFeedAddressTheGamesFeedFailsOnThisMachineAndTheBuiltInBannerShows) {
+    desktop::SessionOptions o = withFeed(false);
+    o.feedUrl.clear();
+    Result run = play(kScript, o);
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+    const std::vector<Json::Value> answers = ofType(run.events, "http");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0]["url"], AppDelegate::kFeedUrl);
+    EXPECT_EQ(answers[0]["status"], 0);
+    EXPECT_LE(answers[0]["frame"].asInt(), 2) << "it fails at once";
+    EXPECT_TRUE(inOrder(run.events, {{"http", "tag", "recommendlist"},
+                                     {"log", "text", "response failed"},
+                                     {"scene", "layer", "UnitSence"},
+                                     {"host", "method", "isNetWork"},
+                                     {"log", "text", "show local file"}}));
+    EXPECT_TRUE(server.received().empty());
 }
 
 }  // namespace

@@ -41,6 +41,17 @@ const Json::Value* find(const Json::Value& node, const std::function<bool(const 
     return nullptr;
 }
 
+// The banner's panel takes its picture with setTexture; the dump names that file.
+TEST_F(DesktopRun, ADumpNamesTheFileOfATextureSetOnASprite) {
+    Result run = play("wait 1.5\nopen-scene 13\nwait 2\nexpect-scene UnitSence\ndump unit.json\n");
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+    Json::Value unit = desktoptest::parseJson(voicetest::readFile(scratch.file("unit.json")));
+    const Json::Value* banner =
+        find(unit, [](const Json::Value& n) { return n["class"] == "VTCommendSprite"; });
+    ASSERT_NE(banner, nullptr) << "the built-in banner shows";
+    EXPECT_EQ((*banner)["source"], "plugs/ads/images/Ad_bg.png");
+}
+
 TEST_F(DesktopRun, ADumpIsTheRunningScenesTreeAsJson) {
     Result run = play("wait 1.6\ndump home.json\ntap 626 336\nframes 3\ndump later/loading.json\n");
     ASSERT_EQ(run.exitCode, desktop::kExitOk);

@@ -42,6 +42,9 @@ TEST(ScriptParsing, EveryCommandReadsItsArguments) {
         {"dump out/home.json", Kind::Dump},
         {"expect-scene VTMainScene", Kind::ExpectScene},
         {"open-scene 3", Kind::OpenScene},
+        {"open-scene win", Kind::OpenScene},
+        {"return-scene 9", Kind::ReturnScene},
+        {"return-scene follow-read", Kind::ReturnScene},
         {"stats", Kind::Stats},
     };
     for (const Case& c : cases) {
@@ -92,6 +95,10 @@ TEST(ScriptParsing, EveryCommandReadsItsArguments) {
     EXPECT_EQ(parseOne("open-scene 3").sceneValue, 3);
     EXPECT_EQ(parseOne("open-scene 1").sceneValue, 1);
     EXPECT_EQ(parseOne("open-scene 15").sceneValue, 15);
+    EXPECT_EQ(parseOne("open-scene goal").name, "goal");
+    EXPECT_EQ(parseOne("return-scene 9").sceneValue, 9);
+    EXPECT_EQ(parseOne("return-scene 9").name, "");
+    EXPECT_EQ(parseOne("return-scene unit").name, "unit");
 }
 
 TEST(ScriptParsing, TheLimitsThemselvesAreAccepted) {
@@ -163,11 +170,16 @@ TEST(ScriptParsing, AMalformedLineIsNamedByNumberAndSaysWhatIsWrong) {
         {"screenshot home.jpg", "does not end with .png"},
         {"dump home.txt", "does not end with .json"},
         {"expect-scene", "expected expect-scene CLASS"},
-        {"open-scene", "expected open-scene VALUE"},
-        {"open-scene 0", "'0' is not a scene value (1 to 15)"},
-        {"open-scene 16", "not a scene value"},
-        {"open-scene seesaw", "not a whole number"},
-        {"open-scene 3 4", "expected open-scene VALUE"},
+        {"open-scene", "expected open-scene VALUE|NAME"},
+        {"open-scene 0",
+         "'0' is neither a scene value (1 to 15) nor a scene's name (home, map, goal, unit, follow-read, "
+         "win)"},
+        {"open-scene 16", "neither a scene value"},
+        {"open-scene seesaw", "neither a scene value"},
+        {"open-scene Win", "neither a scene value"},
+        {"open-scene 3 4", "expected open-scene VALUE|NAME"},
+        {"return-scene", "expected return-scene VALUE|NAME"},
+        {"return-scene 0", "neither a scene value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

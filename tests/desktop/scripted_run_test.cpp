@@ -167,6 +167,39 @@ TEST_F(DesktopRun, OpenSceneReplacesTheRunningSceneByTheLoaderAtOnce) {
     EXPECT_TRUE(logged(lacking.events, "SKLoading: scene 14 is not available in this build"));
 }
 
+// A directly reached scene opens in the line's frame, without the loader.
+TEST_F(DesktopRun, OpenSceneByNameBuildsTheDirectlyReachedSceneAtOnce) {
+    const std::vector<std::pair<std::string, std::string>> scenes = {
+        {"home", "VTMainScene"},         {"map", "MainSence"}, {"goal", "GoalSence"}, {"unit", "UnitSence"},
+        {"follow-read", "SKFollowRead"}, {"win", "SKWinLayer"}};
+    std::string script = "wait 1.2\n";
+    for (const auto& [name, layer] : scenes)
+        script += "open-scene " + name + "\nexpect-scene " + layer + "\n";
+    Result run = play(script);
+    EXPECT_EQ(run.exitCode, desktop::kExitOk);
+    EXPECT_EQ(ofType(run.events, "scene").size(), scenes.size() + 1);
+    EXPECT_EQ(firstOfType(run.events, "missing"), nullptr);
+}
+
+// return-scene opens its scene only when another one runs: the win layer after it has given way to
+// the unit page, the balloon stand after its back button led to the park map (it waits for the
+// loader, so the next line finds the stand); while the game is in the background it opens nothing.
+TEST_F(DesktopRun, ReturnSceneWalksBackIntoItsSceneOnlyOnceTheRunHasLeftIt) {
+    Result run = play(
+        "wait 1.2\n"
+        "return-scene win\nexpect-scene SKWinLayer\nreturn-scene win\nwait 4\nexpect-scene UnitSence\n"
+        "return-scene win\nexpect-scene SKWinLayer\n"
+        "return-scene 9\nexpect-scene SCBalloon\nreturn-scene 9\ntap 64 719\nwait 0.5\n"
+        "expect-scene MainSence\nreturn-scene 9\nexpect-scene SCBalloon\n"
+        "background\nreturn-scene home\nforeground\nframes 1\nexpect-scene SCBalloon\n");
+    ASSERT_EQ(run.exitCode, desktop::kExitOk);
+    std::vector<std::string> layers;
+    for (const Json::Value& e : ofType(run.events, "scene")) layers.push_back(e["layer"].asString());
+    EXPECT_EQ(layers,
+              (std::vector<std::string>{"VTMainScene", "SKWinLayer", "UnitSence", "SKWinLayer", "SKLoading",
+                                        "SCBalloon", "MainSence", "SKLoading", "SCBalloon"}));
+}
+
 TEST_F(DesktopRun, TheExitDialogIsCancelledAfterHalfASecondUnlessTheHostIsToldOtherwise) {
     Result run = play("wait 1.5\nback\nwait 1\nexpect-scene VTMainScene\n");
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
@@ -210,44 +243,27 @@ TEST_F(DesktopRun, ScreenshotsGoToTheCaptureOrAreSkippedWithOneLine) {
     EXPECT_EQ(capture.paths[1], "/tmp/elsewhere.png");
 }
 
-// The park adventure from the home scene: the character choice (the girl), the ticket booth (a touch on
-// the lion), the walk onto the map, the balloon stand, one full round of six balloons and the flight,
-// the landing, and the back key to the map.
-constexpr const char* kParkAdventure =
-    "# The park adventure: home, the character choice, the ticket booth, the map, one balloon round, back.\n"
-    "wait 1.5\n"
-    "expect-scene VTMainScene\n"
-    "tap 626 336\n"
-    "wait 1.5\n"
-    "expect-scene SKTakePhoto\n"
-    "tap-node 1\n"
-    "wait 1.5\n"
-    "expect-scene SCBuyTicket\n"
-    "wait 4\n"
-    "tap-node 1\n"
-    "wait 9\n"
-    "expect-scene MainSence\n"
-    "tap-node 6\n"
-    "wait 2.5\n"
-    "expect-scene SCBalloon\n"
-    "wait 7\n"
-    "drag-node 1 @10 0.3\n"
-    "wait 3\n"
-    "drag-node 2 @10 0.3\n"
-    "wait 4\n"
-    "drag-node 3 @10 0.3\n"
-    "wait 3\n"
-    "drag-node 4 @10 0.3\n"
-    "wait 4\n"
-    "drag-node 5 @10 0.3\n"
-    "wait 3\n"
-    "drag-node 6 @10 0.3\n"
-    "wait 5\n"
-    "tap 900 200\n"
-    "wait 3\n"
-    "back\n"
-    "wait 2\n"
-    "expect-scene MainSence\n";
+// The park adventure on from the balloon stand: one full round of six balloons and the flight, the
+// landing, and the back key to the map.
+const std::string kParkAdventure = std::string(desktoptest::kToTheBalloonStand) +
+                                   "wait 7\n"
+                                   "drag-node 1 @10 0.3\n"
+                                   "wait 3\n"
+                                   "drag-node 2 @10 0.3\n"
+                                   "wait 4\n"
+                                   "drag-node 3 @10 0.3\n"
+                                   "wait 3\n"
+                                   "drag-node 4 @10 0.3\n"
+                                   "wait 4\n"
+                                   "drag-node 5 @10 0.3\n"
+                                   "wait 3\n"
+                                   "drag-node 6 @10 0.3\n"
+                                   "wait 5\n"
+                                   "tap 900 200\n"
+                                   "wait 3\n"
+                                   "back\n"
+                                   "wait 2\n"
+                                   "expect-scene MainSence\n";
 
 TEST_F(DesktopRun, TheParkAdventurePlaysThroughOneBalloonRoundAndBackWithNothingMissing) {
     Result run = play(kParkAdventure);

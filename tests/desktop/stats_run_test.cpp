@@ -35,9 +35,8 @@ TEST_F(DesktopRun, EveryNewSceneAndTheStatsLineReportTheTexturesAlive) {
         // The scene line is stamped during the frame that switches, the stats line after it.
         EXPECT_GE(stats[i]["frame"].asInt(), scenes[i]["frame"].asInt());
         EXPECT_LE(stats[i]["frame"].asInt(), scenes[i]["frame"].asInt() + 1);
-        EXPECT_EQ(stats[i]["bytes"].asInt64(),
-                  stats[i]["cpuBytes"].asInt64() + stats[i]["gpuBytes"].asInt64());
-        EXPECT_EQ(stats[i]["gpuBytes"], 0) << "nothing is uploaded without a renderer";
+        EXPECT_FALSE(stats[i].isMember("cpuBytes") || stats[i].isMember("gpuBytes"))
+            << "where the copies live depends on the renderer, which a replay does not have";
         EXPECT_GT(stats[i]["draws"].asInt(), 0) << "the frame's draw list, without a renderer";
     }
     const Json::Value& onDemand = stats.back();

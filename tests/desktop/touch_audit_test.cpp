@@ -6,7 +6,6 @@
 
 #include <set>
 #include <sstream>
-#include <tuple>
 
 #include "desktop/desktop_run.h"
 #include "engine/core/director.h"
@@ -30,25 +29,14 @@ protected:
     }
 };
 
-// The targets too small today, by scene, class, tag and picture. A new one is a fault to fix, not
-// a line to add here; fixing one of these removes it.
-const std::set<std::tuple<std::string, std::string, int, std::string>> kSmallToday = {
-    {"SCFlashCard", "Sprite", 101, "letterB.png"}, {"SCFlashCard", "Sprite", 102, "letterA.png"},
-    {"SCFlashCard", "Sprite", 103, "letterL.png"}, {"SCFlashCard", "Sprite", 104, "letterL.png"},
-    {"SCFlashCard", "Sprite", 105, "letterO.png"}, {"SCFlashCard", "Sprite", 106, "letterO.png"},
-    {"SCFlashCard", "Sprite", 107, "letterN.png"}, {"VTMainScene", "Sprite", 3, "aword0.png"},
-    {"VTMainScene", "Sprite", 4, "aword1.png"},    {"VTMainScene", "Sprite", 5, "aword2.png"},
-    {"VTMainScene", "Sprite", 6, "aword3.png"},    {"VTMainScene", "Sprite", 7, "aword4.png"},
-};
-
-TEST_F(TouchAudit, NoSceneHasATargetTooSmallBeyondTodaysList) {
+// Every target of every scene the tour reaches takes a child's finger.
+TEST_F(TouchAudit, EveryTargetOfEverySceneIsLargeEnoughForAFinger) {
     std::set<std::string> scenes;
     for (const TouchTarget& t : audit()) {
         scenes.insert(t.scene);
-        if (t.passes()) continue;
-        EXPECT_TRUE(kSmallToday.count({t.scene, t.nodeClass, t.tag, t.frame}))
-            << t.scene << " " << t.nodeClass << " tag " << t.tag << " " << t.frame << ": " << t.box.size.width
-            << " x " << t.box.size.height << " points is a new target too small for a finger";
+        EXPECT_TRUE(t.passes()) << t.scene << " " << t.nodeClass << " tag " << t.tag << " " << t.frame << ": "
+                                << t.box.size.width << " x " << t.box.size.height
+                                << " points is too small for a finger";
     }
     // The tour reached the scenes with handlers, and each menu's items were asked for.
     for (const char* scene : {"VTMainScene", "MainSence", "SCSeesaw", "SCStore", "SKFollowRead", "UnitSence",
@@ -123,7 +111,7 @@ TEST(TouchAuditTable, JudgesEachAxisAgainstAFingerAndCountsTheFailures) {
         targets.push_back(t);
     }
     std::ostringstream table;
-    desktop::printTouchAudit(targets, table);
+    EXPECT_EQ(desktop::printTouchAudit(targets, table), 2) << "what --audit-touch's exit code follows";
     const std::string text = table.str();
     EXPECT_NE(text.find("Sprite tag 7 s82wheel.png"), std::string::npos) << text;
     EXPECT_NE(text.find("91 x 91"), std::string::npos);

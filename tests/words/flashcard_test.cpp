@@ -137,17 +137,29 @@ bool overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
 }
 
-// The packaged art and places fit together: letters and slots at most 60 points wide; every scatter place
-// at least 70 points from the others, and a letter there (tilted, so a little larger) clear of every
-// card's slots and picture, the page buttons and their plates, the toggle and the back button.
+// The packaged art and places fit together: slots at most 60 points wide and letters at most 66 (wide
+// enough for a finger, small enough for their places); every scatter place at least 70 points from
+// the others, and a letter there (tilted up to 9 degrees, so a little larger) clear of every card's
+// slots and picture, the page buttons and their plates, the toggle and the back button.
 TEST_F(FlashCards, TheScatterPlacesKeepClearOfEverythingOnTheCards) {
-    for (const char* stem : {"letter", "grayletter", "letterSmall"})
+    struct Art {
+        const char* stem;
+        float widest;
+    };
+    engine::Size largestLetter;
+    for (const Art& art : {Art{"letter", 66}, Art{"grayletter", 60}, Art{"letterSmall", 60}})
         for (char c : std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ0")) {
             auto* frame =
-                engine::SpriteFrameCache::shared().spriteFrameByName(stem + std::string(1, c) + ".png");
-            ASSERT_NE(frame, nullptr) << stem << c;
-            EXPECT_LE(frame->originalSize().width, 60) << stem << c;
+                engine::SpriteFrameCache::shared().spriteFrameByName(art.stem + std::string(1, c) + ".png");
+            ASSERT_NE(frame, nullptr) << art.stem << c;
+            EXPECT_LE(frame->originalSize().width, art.widest) << art.stem << c;
+            if (art.stem == std::string("letter"))
+                largestLetter = {std::max(largestLetter.width, frame->originalSize().width),
+                                 std::max(largestLetter.height, frame->originalSize().height)};
         }
+    const float tilt = 9 * static_cast<float>(M_PI) / 180;
+    const engine::Size tilted{largestLetter.width * std::cos(tilt) + largestLetter.height * std::sin(tilt),
+                              largestLetter.width * std::sin(tilt) + largestLetter.height * std::cos(tilt)};
 
     engine::PlistValue list = engine::readPlistFile("PGFlashcardList.plist");
     std::vector<Point> places;
@@ -185,7 +197,7 @@ TEST_F(FlashCards, TheScatterPlacesKeepClearOfEverythingOnTheCards) {
                 add("page button " + std::to_string(tag), inSheet(tag));
     }
     for (Point p : places) {
-        engine::Rect letter(p.x - 33, p.y - 33, 66, 66);
+        engine::Rect letter(p.x - tilted.width / 2, p.y - tilted.height / 2, tilted.width, tilted.height);
         for (const auto& [what, box] : keepClear)
             EXPECT_FALSE(overlap(letter, box))
                 << "a letter at (" << p.x << ", " << p.y << ") covers " << what;

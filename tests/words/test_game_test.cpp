@@ -419,7 +419,9 @@ TEST_F(TestGame, TheTwelfthQuestionEndsInTheCelebrationWithAnyScore) {
         for (int question = 1; question <= 12; ++question) {
             openQuestion();
             answer(right);
-            if (question < 12) EXPECT_NE(game(), nullptr) << "still playing after question " << question;
+            if (question < 12) {
+                EXPECT_NE(game(), nullptr) << "still playing after question " << question;
+            }
         }
         const int score = right ? 12 : 0;
         EXPECT_EQ(game()->score(), score);

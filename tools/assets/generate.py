@@ -18,7 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from assetkit import output, sound  # noqa: E402
-from assetkit.assets import Catalogue  # noqa: E402
+from assetkit.assets import Catalogue, Speech, Tune  # noqa: E402
+from assetkit.output import MissingTool  # noqa: E402
 from scenes import SCENES  # noqa: E402
 
 DEFAULT_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "Resources"))
@@ -33,17 +34,19 @@ def _render(index):
 
 
 def render_all(catalogue, selected, jobs):
-    """{output path: bytes} of the selected assets, rendered in parallel processes."""
+    """{output path: bytes} of the selected assets, rendered in parallel processes. The first
+    asset that fails (a missing font, say) stops the whole run at once: its exception comes
+    back as soon as it is raised, and leaving the pool's block ends the other workers."""
     global _catalogue, _selected
     _catalogue, _selected = catalogue, selected
-    if jobs <= 1 or len(selected) <= 1:
-        results = [_render(i) for i in range(len(selected))]
-    else:
-        with multiprocessing.get_context("fork").Pool(jobs) as pool:
-            results = pool.map(_render, range(len(selected)), chunksize=1)
     files = {}
-    for result in results:
-        files.update(result)
+    if jobs <= 1 or len(selected) <= 1:
+        for i in range(len(selected)):
+            files.update(_render(i))
+        return files
+    with multiprocessing.get_context("fork").Pool(jobs) as pool:
+        for result in pool.imap_unordered(_render, range(len(selected))):
+            files.update(result)
     return files
 
 
@@ -71,9 +74,14 @@ def main(argv=None):
         print("generate: %s" % error, file=sys.stderr)
         return 2
 
-    sound.check_tools()
     start = time.monotonic()
-    files = render_all(catalogue, selected, args.jobs)
+    try:
+        if any(isinstance(asset, (Speech, Tune)) for asset in selected):
+            sound.check_tools()
+        files = render_all(catalogue, selected, args.jobs)
+    except MissingTool as error:
+        print("generate: %s" % error, file=sys.stderr)
+        return 1
     elapsed = time.monotonic() - start
 
     if args.check:

@@ -8,12 +8,17 @@ sanitizer build. The script grows in rounds: each round plays everything so far 
 node dump, and the next round's touches aim at the visible tagged nodes and menu items of that dump.
 Runs with a seed are deterministic, so the script as it stands replays the state the dump showed.
 
+With `--scene`, each seed starts inside a scene (a loader value, or a scene the game reaches
+directly: home, goal, follow-read, win, unit) and walks back into it after any step that left it
+(`return-scene`); `--scene all` spreads the seeds over every scene. Each step ends with a `stats`
+line, so the event log tells the scene every step ended in, and the monkey prints steps per scene.
+
 A fault is a crash, a sanitizer report, a run that hangs, or an exit code other than 0. Its seed is
 printed, and its script, standard error and event log are kept in a folder of the output folder;
 `merrivale --headless --script that/script.txt --seed SEED` plays it again.
 
     /usr/bin/python3 tools/monkey/monkey.py --merrivale build/test/platform/desktop/merrivale \\
-        --resources Resources --seeds 20 --steps 200 --out build/monkey
+        --resources Resources --seeds 20 --steps 200 --out build/monkey [--scene win|9|all]
 """
 
 import argparse
@@ -43,6 +48,15 @@ CALLBACKS = ["nativePlayMovieEnd", "nativeCallback", "nativeCancleCloseApp", "na
 CLOSERS = ["nativeCloseApp", "nativecloseApp"]
 # The loader's scene values, for `open-scene`.
 FIRST_SCENE_VALUE, LAST_SCENE_VALUE = 1, 15
+# The scenes a seed may start in: the loader values that build a scene (13, the unit page, is also
+# reached directly), then the scenes the game reaches directly.
+LOADER_SCENES = [str(value) for value in range(1, 14)]
+DIRECT_SCENES = ["home", "goal", "follow-read", "win", "unit"]
+EVERY_SCENE = LOADER_SCENES[:-1] + DIRECT_SCENES
+# A step that ended during a transition, whose layer has no class.
+FADE = "(a fade)"
+# Time for the intro to give way to the home scene before a seed walks into its own scene.
+INTRO_WAIT = "wait 1.5"
 
 
 @dataclass
@@ -226,15 +240,35 @@ class Run:
                 return int(text[len(ENDED_PREFIX):])
         return None
 
-    def scenes(self):
-        out = []
+    def events_of(self):
         for line in self.events.splitlines():
             try:
                 event = json.loads(line)
             except ValueError:
                 continue
+            if isinstance(event, dict):
+                yield event
+
+    def scenes(self):
+        out = []
+        for event in self.events_of():
             if event.get("type") == "scene" and event.get("layer") and event["layer"] not in out:
                 out.append(event["layer"])
+        return out
+
+    def step_scenes(self):
+        """The scene each played step ended in, from the `stats` line that closes every step. The
+        runner also writes a stats line after the first frame of each new scene, in the frame the
+        scene came in: the first stats line after a scene event is that one."""
+        out = []
+        scene_came = False
+        for event in self.events_of():
+            if event.get("type") == "scene":
+                scene_came = True
+            elif event.get("type") == "stats":
+                if not scene_came:
+                    out.append(str(event.get("layer") or FADE))
+                scene_came = False
         return out
 
 
@@ -244,7 +278,9 @@ class SeedResult:
     steps: int = 0         # steps of the script that were played
     lines: int = 0         # script lines played
     runs: int = 0
+    scene: str = None      # the scene it started in and walked back to, with --scene
     scenes: list = field(default_factory=list)
+    step_scenes: list = field(default_factory=list)  # the scene each played step ended in
     fault: str = None
     kept: str = None
 
@@ -294,14 +330,18 @@ class Monkey:
             f.write(run.events)
         return kept
 
-    def seed(self, seed):
-        """Plays one seed's script, round by round, until it has its steps, ends the game or faults."""
+    def seed(self, seed, scene=None):
+        """Plays one seed's script, round by round, until it has its steps, ends the game or faults.
+        With a scene, the script walks into it first and back into it after every step."""
         rng = random.Random(seed)
         writer = StepWriter(rng)
-        result = SeedResult(seed)
-        lines = [f"# monkey seed {seed}, {self.args.steps} steps"]
+        result = SeedResult(seed, scene=scene)
+        lines = [f"# monkey seed {seed}, {self.args.steps} steps" + (f" in scene {scene}" if scene else "")]
+        walk_back = [f"return-scene {scene}"] if scene else []
+        if scene:
+            lines += [INTRO_WAIT] + walk_back
         step_lines = []  # for each step, the index of its first line
-        chunk = max(10, math.ceil(self.args.steps / 8))
+        chunk = max(10, math.ceil(self.args.steps / self.args.rounds))
         folder = tempfile.mkdtemp(prefix=f"monkey-{seed}-")
         try:
             steps = 0
@@ -314,6 +354,7 @@ class Monkey:
                 result.steps = len(played)
                 result.lines = (ended - 2 if ended else len(lines) - 1)
                 result.scenes = run.scenes()
+                result.step_scenes = run.step_scenes()[:result.steps]
                 if result.fault:
                     result.kept = self.keep(folder, seed, run)
                     return result
@@ -322,7 +363,7 @@ class Monkey:
                 writer.targets = targets_in(os.path.join(folder, DUMP_NAME))
                 for _ in range(min(chunk, self.args.steps - steps)):
                     step_lines.append(len(lines))
-                    lines += writer.step()
+                    lines += writer.step() + ["stats"] + walk_back
                     steps += 1
         finally:
             shutil.rmtree(folder, ignore_errors=True)
@@ -338,6 +379,19 @@ def seed_list(text, first):
     return list(range(first, first + int(text)))
 
 
+def scene_list(text):
+    """The scenes of --scene in order ([None]: the seeds start at home as the game does), or None
+    when one is not a scene."""
+    if not text:
+        return [None]
+    if text == "all":
+        return EVERY_SCENE
+    scenes = [name.strip() for name in text.split(",")]
+    if not all(name in LOADER_SCENES or name in DIRECT_SCENES for name in scenes):
+        return None
+    return scenes
+
+
 def main():
     parser = argparse.ArgumentParser(description="Random scripts through the merrivale headless runner.")
     parser.add_argument("--merrivale", required=True, help="the merrivale program (the sanitizer build)")
@@ -350,17 +404,27 @@ def main():
     parser.add_argument("--out", default="build/monkey", help="where the scripts of faults are kept")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     parser.add_argument("--timeout", type=float, default=300, help="seconds a run may take")
+    parser.add_argument("--rounds", type=int, default=8,
+                        help="rounds a seed's steps come in, each aimed at the dump of the round before;"
+                        " every round plays the script from its start")
+    parser.add_argument("--scene", help="start each seed in this scene and walk back to it: a loader value"
+                        " (1 to 13), " + ", ".join(DIRECT_SCENES) + ", several comma-separated, or all")
     args = parser.parse_args()
     seeds = seed_list(args.seeds, args.first_seed)
-    if args.steps < 1 or not seeds or args.jobs < 1:
-        parser.error("--steps, --seeds and --jobs want at least one")
+    if args.steps < 1 or not seeds or args.jobs < 1 or args.rounds < 1:
+        parser.error("--steps, --seeds, --jobs and --rounds want at least one")
+    scenes = scene_list(args.scene)
+    if scenes is None:
+        parser.error(f"--scene {args.scene}: each scene is a loader value (1 to 13), one of "
+                     + ", ".join(DIRECT_SCENES) + ", or all")
     os.makedirs(args.out, exist_ok=True)
 
     monkey = Monkey(args)
     results = []
     progress_every = max(10, len(seeds) // 10)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for result in pool.map(monkey.seed, seeds):
+        # The seeds take the scenes in turn.
+        for result in pool.map(monkey.seed, seeds, [scenes[i % len(scenes)] for i in range(len(seeds))]):
             results.append(result)
             if result.fault:
                 print(f"monkey: FAULT seed {result.seed}: {result.fault}; its script is kept in {result.kept}"
@@ -381,6 +445,15 @@ def main():
           f" {ended} closed the game early, {len(faults)} faults")
     print("monkey: scenes reached (by how many seeds): "
           + (", ".join(f"{scene} {n}" for scene, n in sorted(reached.items(), key=lambda kv: -kv[1])) or "none"))
+    ended_in = {}
+    for r in results:
+        for scene in r.step_scenes:
+            ended_in[scene] = ended_in.get(scene, 0) + 1
+    print("monkey: steps by the scene each ended in: "
+          + (", ".join(f"{scene} {n}" for scene, n in sorted(ended_in.items(), key=lambda kv: -kv[1])) or "none"))
+    if scenes != [None]:
+        print("monkey: seeds by the scene they started in: " + ", ".join(
+            f"{scene} {sum(1 for r in results if r.scene == scene)}" for scene in scenes))
     if faults:
         print(f"monkey: the scripts of the faults are in {os.path.abspath(args.out)}")
     return 1 if faults else 0

@@ -1,6 +1,7 @@
 // The engine's native methods for an Android host (com.vantoro.Merrivale.MerrivaleEngine) and the
 // library's load hook. Any thread may call them: the surface, the paths and the frame run at once,
-// one at a time; input and lifecycle events wait for the start of the next frame.
+// one at a time; input and lifecycle events wait for the start of the next frame. The sound's
+// natives are in game_sound.cpp.
 #include <jni.h>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include "engine/bridge/jni/jni_host_backend.h"
 #include "engine/core/application.h"
 #include "engine/core/director.h"
+#include "game_sound.h"
 #include "host_events.h"
 #include "shell/AppDelegate.h"
 
@@ -88,7 +90,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     return JNI_VERSION_1_6;
 }
 
-// Where the packaged files were unpacked and the directory the library may write in.
+// Where the packaged files are (a folder, or "ARCHIVE!/FOLDER/": the APK itself, read in place) and
+// the directory the library may write in. A root that does not open is logged on one line.
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_setPaths(JNIEnv* env, jclass,
                                                                            jstring resourceRoot,
                                                                            jstring writableDir) {
@@ -100,21 +103,22 @@ JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_setPaths(JNIEn
     });
 }
 
-// The drawing surface exists with this size in pixels: the first one launches the application. It
-// runs at once, on the thread that owns the new GL context.
+// The drawing surface exists with this size in pixels: the first one starts the game's sound and
+// launches the application. It runs at once, on the thread that owns the new GL context.
 JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_surfaceCreated(JNIEnv*, jclass, jint width,
                                                                                  jint height) {
     exclusively("surfaceCreated", [width, height] {
 #ifdef __ANDROID__
         attachRenderer(width, height);
 #endif
+        startGameSound();
         Platform::surfaceCreated({static_cast<float>(width), static_cast<float>(height)});
     });
 }
 
 // One frame, `seconds` after the previous one (zero or less: the animation interval); it starts with
-// the events queued since the last one. False once the director has ended: the host then finishes its
-// activity and ends the process.
+// the events queued since the last one. False once the director has ended, which also ends the game's
+// sound: the host then finishes its activity and ends the process.
 JNIEXPORT jboolean JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_drawFrame(JNIEnv*, jclass,
                                                                                 jfloat seconds) {
     bool running = true;
@@ -122,6 +126,7 @@ JNIEXPORT jboolean JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_drawFrame(
         Director& director = Director::shared();
         director.drawFrame(seconds > 0 ? seconds : -1);
         running = !director.hasEnded();
+        if (!running) endGameSound();
     });
     return running ? JNI_TRUE : JNI_FALSE;
 }
@@ -153,12 +158,12 @@ JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_keyBack(JNIEnv
     atNextFrame("keyBack", [] { Director::shared().backKey(); });
 }
 
-// The activity paused and resumed.
-JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_pause(JNIEnv*, jclass) {
+// The activity paused and resumed (the Java side pauses and resumes its audio pump beside them).
+JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_nativePause(JNIEnv*, jclass) {
     atNextFrame("pause", [] { Platform::enterBackground(); });
 }
 
-JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_resume(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_vantoro_Merrivale_MerrivaleEngine_nativeResume(JNIEnv*, jclass) {
     atNextFrame("resume", [] { Platform::enterForeground(); });
 }
 

@@ -15,7 +15,6 @@
 #include "engine/core/director.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "platform/desktop/display/sdl_audio_sink.h"
-#include "platform/desktop/display/title_card.h"
 #include "platform/desktop/display/window_play.h"
 #include "platform/desktop/hot_reload.h"
 
@@ -146,13 +145,14 @@ int runWindow(Session& session, const WindowOptions& options) {
     WindowHostOptions hostOptions;
     hostOptions.offline = session.options().offline;
     hostOptions.voices = speaker ? &session.mixer() : nullptr;
-    engine::RefPtr<engine::Scene> titleCard = makeTitleCard();
     engine::Director& director = engine::Director::shared();
     {
-        // Each frame: the game's half, then the picture: the title card or the running scene.
+        // Each frame: the game and its picture, then the swap.
         WindowPlay play(session, hostOptions, options.recorder);
         std::unique_ptr<HotReload> hotReload;
-        if (options.watch)
+        if (options.watch && engine::FileUtils::shared().resourceRootIsArchive())
+            engine::log("watch: the resources are an archive, which is not watched; name a folder");
+        else if (options.watch)
             hotReload = std::make_unique<HotReload>(engine::FileUtils::shared().resourceRoot());
         play.launch();
         // A recorded session keeps to the headless run's frames, so its switches do not wait.
@@ -165,16 +165,11 @@ int runWindow(Session& session, const WindowOptions& options) {
             for (SDL_Event event; SDL_PollEvent(&event);) events.push_back(event);
             followWindowSize(window, *renderer);
             if (hotReload) hotReload->update();
-            // The director draws the running scene (its frame uploads decoded pictures first, within
-            // the budget); the title card is drawn here.
-            const bool card = play.videoShowing();
-            director.setRenderer(card || window.minimized() ? nullptr : renderer.get());
-            open = play.frame(events, [&window] { return askToClose(window.window()); });
-            if (!window.minimized()) {
-                if (card || play.videoShowing())
-                    renderer->drawScene(play.videoShowing() ? titleCard.get() : director.runningScene());
-                SDL_GL_SwapWindow(window.window());
-            }
+            const bool minimized = window.minimized();
+            open = play.frame(
+                events, [&window] { return askToClose(window.window()); },
+                minimized ? nullptr : renderer.get());
+            if (!minimized) SDL_GL_SwapWindow(window.window());
             // A frame that came late sets the pace anew rather than being caught up in a burst.
             auto now = std::chrono::steady_clock::now();
             if (now < due)
@@ -182,7 +177,6 @@ int runWindow(Session& session, const WindowOptions& options) {
             else
                 due = now;
         }
-        director.setRenderer(nullptr);
         director.setUploadBudget(0);
     }
     return 0;

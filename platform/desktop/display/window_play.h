@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/director.h"
+#include "engine/scene/scene.h"
 #include "platform/desktop/display/window_host.h"
 #include "platform/desktop/display/window_input.h"
 #include "platform/desktop/session.h"
@@ -27,8 +29,11 @@ public:
     // The application launches.
     void launch();
     // One frame; `askToClose` shows the exit dialog and gives the id of the button pressed. False
-    // when an event asks to close the window.
-    bool frame(const std::vector<SDL_Event>& events, const std::function<int()>& askToClose);
+    // when an event asks to close the window. `renderer` draws the frame: the running scene, as the
+    // director's renderer, or the title card while the video is up; null draws nothing (a
+    // minimised window).
+    bool frame(const std::vector<SDL_Event>& events, const std::function<int()>& askToClose,
+               engine::FrameRenderer* renderer);
     bool videoShowing() const { return host_.videoShowing(); }
 
 private:
@@ -36,6 +41,7 @@ private:
     SessionRecorder* recorder_;
     WindowHost host_;
     WindowInput input_;
+    engine::RefPtr<engine::Scene> titleCard_;
 };
 
 }  // namespace desktop

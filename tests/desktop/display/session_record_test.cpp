@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "desktop/desktop_run.h"
 #include "engine/core/director.h"
 #include "engine/core/headless_stage.h"
+#include "engine/render/gl/offscreen_renderer.h"
 #include "engine/scene/scene.h"
 #include "platform/desktop/display/window_play.h"
 #include "platform/desktop/script.h"
@@ -25,6 +27,23 @@ Lines linesOf(const std::string& text) {
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+// The two logs line for line; else the first lines that differ.
+testing::AssertionResult sameLines(const Lines& replayed, const Lines& window) {
+    if (replayed == window) return testing::AssertionSuccess();
+    testing::AssertionResult differ = testing::AssertionFailure();
+    differ << replayed.size() << " lines replayed, " << window.size() << " in the window";
+    int shown = 0;
+    for (std::size_t i = 0; i < std::max(replayed.size(), window.size()) && shown < 5; ++i) {
+        const std::string a = i < replayed.size() ? replayed[i] : "(none)";
+        const std::string b = i < window.size() ? window[i] : "(none)";
+        if (a == b) continue;
+        differ << "\nline " << i + 1 << " replayed: " << a << "\n"
+               << std::string(std::to_string(i + 1).size(), ' ') << "       window: " << b;
+        ++shown;
+    }
+    return differ;
 }
 
 SDL_Event mouseButton(Uint32 type, engine::Point screen) {
@@ -85,10 +104,13 @@ protected:
     }
 };
 
-// A session in the window (its input, host and frames, on a window half the canvas's size) with a
-// mouse and a finger, the back key, a trip to the background, the title card skipped and the exit
-// dialog answered both ways, replayed headless to the same event log.
+// A session in the window (its input, host and frames, drawn by the GL renderer on a window half
+// the canvas's size) with a mouse and a finger, the back key, a trip to the background, the title
+// card skipped and the exit dialog answered both ways, replayed headless without a renderer to the
+// same event log, stats lines included.
 TEST_F(RecordAndReplay, AWindowSessionReplaysHeadlessToTheSameEventLog) {
+    auto offscreen = engine::OffscreenRenderer::create(640, 384);
+    if (!offscreen) GTEST_SKIP() << "no OpenGL ES context on this machine";
     desktop::SessionOptions o = options();
     o.screen = {640, 384};
     o.seed = 7;
@@ -106,8 +128,9 @@ TEST_F(RecordAndReplay, AWindowSessionReplaysHeadlessToTheSameEventLog) {
         play.launch();
         auto run = [&](int frames, const std::vector<SDL_Event>& events = {}) {
             for (int i = 0; i < frames; ++i) {
-                play.frame(i == 0 ? events : std::vector<SDL_Event>{},
-                           [&dialogButton] { return dialogButton; });
+                play.frame(
+                    i == 0 ? events : std::vector<SDL_Event>{}, [&dialogButton] { return dialogButton; },
+                    &offscreen->renderer());
                 now += 1.0 / 60;
             }
         };
@@ -156,9 +179,11 @@ TEST_F(RecordAndReplay, AWindowSessionReplaysHeadlessToTheSameEventLog) {
     EXPECT_NE(recorded.find(" 1\nframes 1\nmove "), std::string::npos) << "a finger is touch 1";
     EXPECT_EQ(linesOf(recorded).back(), "host nativeCloseApp") << "nothing is played past the game's end";
 
+    // The replay runs as `merrivale --headless` does, with no renderer alive.
+    offscreen.reset();
     const Lines windowLines = linesOf(windowLog.str());
     EXPECT_NE(windowLog.str().find("GoalSence"), std::string::npos);
-    EXPECT_EQ(linesOf(replay(recorded, o)), windowLines);
+    EXPECT_TRUE(sameLines(linesOf(replay(recorded, o)), windowLines));
 }
 
 // What the recorder writes between events: the frames played, an hour at most a line, and nothing

@@ -11,6 +11,7 @@
 #include "engine/core/director.h"
 #include "engine/core/headless_stage.h"
 #include "host/HostClasses.h"
+#include "platform/desktop/display/sdl_audio_sink.h"
 #include "voice/voice_test_support.h"
 #include "voice/wav_file.h"
 
@@ -33,6 +34,13 @@ protected:
         WindowHostOptions options;
         options.offline = offline;
         options.audioDevices = audioDevices;
+        if (audioDevices) {
+            // Voices play through a mixer that SDL's audio device pulls from, as in the window.
+            voiceMixer = std::make_unique<engine::MixerAudioBackend>(std::make_shared<engine::Mixer>(48000));
+            speaker = desktop::SdlAudioSink::open(voiceMixer->mixer());
+            ASSERT_NE(speaker, nullptr);
+            options.voices = voiceMixer.get();
+        }
         options.recordingSeconds = recordingSeconds;
         if (!audioDevices) options.clock = [this] { return now; };
         options.out = &out;
@@ -42,6 +50,8 @@ protected:
     }
     void TearDown() override {
         host.reset();
+        speaker.reset();
+        voiceMixer.reset();
         stage.reset();
     }
 
@@ -61,6 +71,8 @@ protected:
     voicetest::LogCapture logs;
     voicetest::TempDir scratch;
     std::unique_ptr<engine::HeadlessStage> stage;
+    std::unique_ptr<engine::MixerAudioBackend> voiceMixer;
+    std::unique_ptr<desktop::SdlAudioSink> speaker;
     std::unique_ptr<WindowHost> host;
     std::ostringstream out;
     std::vector<std::string> entries;
@@ -216,6 +228,7 @@ protected:
 
 TEST_F(WindowHostOnDevices, APlaybackAndARecordingEndWithTheirReplies) {
     make(true, 0.25);
+    EXPECT_LE(speaker->bufferFrames(), 1024) << "about 21 ms from a call to its sound at 48 kHz";
     voicetest::writeFile(scratch.file("short.wav"),
                          voicetest::wav16(1, 16000, std::vector<std::int16_t>(3200, 1000)));
     call(host::kMerrivaleClass, "playVoice", "(Ljava/lang/String;)V", {scratch.file("short.wav")});

@@ -15,13 +15,15 @@ std::string frameEntry(const std::string& name, const std::string& body) {
     return "<key>" + name + "</key><dict>" + body + "</dict>";
 }
 
-std::string frameList(const std::string& frames, const std::string& textureFile) {
+// A frame list of a format whose metadata holds `metadata` (by default the texture's name).
+std::string frameList(const std::string& frames, const std::string& textureFile, int format = 2,
+                      const std::string& metadata = "") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>frames</key><dict>" +
-           frames +
-           "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
-           "<key>textureFileName</key><string>" +
-           textureFile + "</string></dict></dict></plist>";
+           frames + "</dict><key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) +
+           "</integer>" +
+           (metadata.empty() ? "<key>textureFileName</key><string>" + textureFile + "</string>" : metadata) +
+           "</dict></dict></plist>";
 }
 
 const std::string kPlainFrame = frameEntry("lion1.png",
@@ -202,6 +204,124 @@ TEST_F(SpriteFrameCacheTest, RotatedFrameMustFitTheTextureTurned) {
                                             "home/lion.png"));
     EXPECT_TRUE(frames.addSpriteFramesWithFile("turned.plist"));
     EXPECT_TRUE(logLines_.empty());
+}
+
+// Format 3's frame with aliases and a polygon mesh, 10 x 6 at (1, 2) of the texture.
+std::string format3Frame(const std::string& name, const std::string& aliases, bool polygon) {
+    return frameEntry(name, "<key>aliases</key><array>" + aliases +
+                                "</array>"
+                                "<key>spriteOffset</key><string>{1,-1}</string>"
+                                "<key>spriteSize</key><string>{10,6}</string>"
+                                "<key>spriteSourceSize</key><string>{12,8}</string>"
+                                "<key>textureRect</key><string>{{1,2},{10,6}}</string>"
+                                "<key>textureRotated</key><false/>" +
+                                (polygon ? "<key>triangles</key><string>0 1 2</string>"
+                                           "<key>vertices</key><string>0 0 10 0 10 6</string>"
+                                           "<key>verticesUV</key><string>1 2 11 2 11 8</string>"
+                                         : ""));
+}
+
+TEST_F(SpriteFrameCacheTest, FormatThreeAliasesNameTheSameFrameAndLeaveWithTheList) {
+    writeResource(
+        "packed.plist",
+        frameList(
+            format3Frame("seat.png", "<string>seat-left.png</string><string>seat-right.png</string>", true) +
+                format3Frame("sign.png", "", true),
+            "", 3,
+            "<key>realTextureFileName</key><string>home/lion.png</string>"
+            "<key>textureFileName</key><string>home/lion</string>"));
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("packed.plist"));
+    SpriteFrame* seat = frames.spriteFrameByName("seat.png");
+    ASSERT_NE(seat, nullptr);
+    EXPECT_EQ(seat->texture(), TextureCache::shared().textureForKey("home/lion.png"));
+    EXPECT_EQ(seat->rect(), Rect(1, 2, 10, 6));
+    EXPECT_EQ(seat->offset(), Point(1, -1));
+    EXPECT_EQ(seat->originalSize(), Size(12, 8));
+    EXPECT_EQ(frames.spriteFrameByName("seat-left.png"), seat);
+    EXPECT_EQ(frames.spriteFrameByName("seat-right.png"), seat);
+    // Two frames with meshes, one line for the list.
+    ASSERT_EQ(logLines_.size(), 1u);
+    EXPECT_NE(logLines_[0].find("packed.plist: polygon meshes are ignored"), std::string::npos);
+
+    frames.removeSpriteFramesFromFile("packed.plist");
+    for (const char* name : {"seat.png", "seat-left.png", "seat-right.png", "sign.png"})
+        EXPECT_EQ(frames.spriteFrameByName(name), nullptr) << name;
+}
+
+TEST_F(SpriteFrameCacheTest, FormatZeroAndOneReadTheirOwnKeys) {
+    writeResource("old.plist", frameList(frameEntry("old.png",
+                                                    "<key>x</key><integer>16</integer>"
+                                                    "<key>y</key><integer>4</integer>"
+                                                    "<key>width</key><integer>8</integer>"
+                                                    "<key>height</key><integer>6</integer>"
+                                                    "<key>offsetX</key><real>1.5</real>"
+                                                    "<key>offsetY</key><real>-2</real>"
+                                                    "<key>originalWidth</key><integer>12</integer>"
+                                                    "<key>originalHeight</key><integer>-10</integer>"),
+                                         "home/lion.png", 0));
+    // Format 1 knows no rotation: a "rotated" key is not its own.
+    writeResource("one.plist", frameList(frameEntry("one.png",
+                                                    "<key>frame</key><string>{{2,3},{8,24}}</string>"
+                                                    "<key>offset</key><string>{0,1}</string>"
+                                                    "<key>rotated</key><true/>"
+                                                    "<key>sourceSize</key><string>{8,26}</string>"),
+                                         "home/lion.png", 1));
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("old.plist"));
+    ASSERT_TRUE(frames.addSpriteFramesWithFile("one.plist"));
+    SpriteFrame* old = frames.spriteFrameByName("old.png");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->rect(), Rect(16, 4, 8, 6));
+    EXPECT_EQ(old->offset(), Point(1.5f, -2));
+    EXPECT_EQ(old->originalSize(), Size(12, 10));
+    EXPECT_FALSE(old->rotated());
+    SpriteFrame* one = frames.spriteFrameByName("one.png");
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->rect(), Rect(2, 3, 8, 24));
+    EXPECT_FALSE(one->rotated());
+    EXPECT_EQ(one->offset(), Point(0, 1));
+    EXPECT_EQ(one->originalSize(), Size(8, 26));
+    EXPECT_TRUE(logLines_.empty());
+}
+
+TEST_F(SpriteFrameCacheTest, ListsOfOtherFormatsOrMalformedFormatKeysAreRefused) {
+    const std::string format0 =
+        "<key>x</key><integer>0</integer><key>y</key><integer>0</integer>"
+        "<key>width</key><integer>4</integer>";
+    const std::pair<const char*, std::string> cases[] = {
+        {"format4.plist", frameList(frameEntry("a.png", "<key>frame</key><string>{{0,0},{4,4}}</string>"),
+                                    "home/lion.png", 4)},
+        {"format0-no-height.plist", frameList(frameEntry("a.png", format0), "home/lion.png", 0)},
+        {"format0-outside.plist",
+         frameList(frameEntry("a.png", format0 + "<key>height</key><integer>40</integer>"), "home/lion.png",
+                   0)},
+        {"format3-format2-keys.plist",
+         frameList(frameEntry("a.png", "<key>frame</key><string>{{0,0},{4,4}}</string>"), "home/lion.png",
+                   3)},
+        {"format3-aliases-text.plist",
+         frameList(frameEntry("a.png",
+                              "<key>textureRect</key><string>{{0,0},{4,4}}</string>"
+                              "<key>aliases</key><string>b.png</string>"),
+                   "home/lion.png", 3)},
+        {"format3-alias-dict.plist",
+         frameList(frameEntry("a.png",
+                              "<key>textureRect</key><string>{{0,0},{4,4}}</string>"
+                              "<key>aliases</key><array><dict/></array>"),
+                   "home/lion.png", 3)},
+        {"format3-bad-sprite-size.plist",
+         frameList(frameEntry("a.png",
+                              "<key>textureRect</key><string>{{0,0},{4,4}}</string>"
+                              "<key>spriteSize</key><string>{4}</string>"),
+                   "home/lion.png", 3)},
+    };
+    for (const auto& [name, list] : cases) {
+        SCOPED_TRACE(name);
+        logLines_.clear();
+        writeResource(name, list);
+        EXPECT_FALSE(frames.addSpriteFramesWithFile(name));
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_NE(logLines_[0].find(name), std::string::npos);
+        EXPECT_EQ(frames.spriteFrameByName("a.png"), nullptr);
+    }
 }
 
 }  // namespace

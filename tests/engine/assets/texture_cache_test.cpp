@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "asset_test_fixture.h"
+#include "engine/actions/actions.h"
 #include "engine/assets/sprite_frame.h"
 #include "engine/base/task_queue.h"
+#include "engine/core/director.h"
+#include "engine/scene/layer.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
 
 namespace engine {
 namespace {
@@ -447,6 +452,41 @@ TEST_F(TextureCacheTest, APurgeByMarkKeepsWhatWasAskedForSinceAndWhatIsInUse) {
     EXPECT_NE(cache.textureForKey("again.png"), nullptr);
     EXPECT_NE(cache.textureForKey("held.png"), nullptr);
     EXPECT_NE(cache.textureForKey("new.png"), nullptr);
+}
+
+// A sprite whose last action's step opens the next scene is handed to the release pool as that
+// action ends, in the frame's update: it outlives the switch until the pool is drained at the end
+// of the frame, and its picture goes then, before the next frame (the park map's ride sheet, whose
+// ride layer runs the step that opens a ride's loader). The step holds the layer, as a game's does.
+TEST_F(TextureCacheTest, AScenesPicturesGoInTheFrameItLeavesEvenWhenItsLastActionOpenedTheNextScene) {
+    writePng("sheet.png", 8, 8);
+    writePng("next.png", 8, 8);
+    TextureCache& cache = TextureCache::shared();
+    Director& director = Director::shared();
+    director.reset();
+    for (bool stepHoldsTheLayer : {false, true}) {
+        SCOPED_TRACE(stepHoldsTheLayer ? "the step holds the layer" : "a plain step");
+        Scene* map = make<Scene>();
+        Layer* layer = make<Layer>();
+        map->addChild(layer);
+        Sprite* rides = Sprite::createWithFile("sheet.png");
+        layer->addChild(rides);
+        director.runWithScene(map);
+        director.drawFrame();
+        auto open = [] {
+            Scene* next = make<Scene>();
+            next->addChild(Sprite::createWithFile("next.png"));
+            Director::shared().replaceScene(next);
+        };
+        rides->runAction(Sequence::create(DelayTime::create(0.05f), stepHoldsTheLayer
+                                                                        ? make<CallFunc>(open, layer)
+                                                                        : CallFunc::create(open)));
+        for (int frame = 0; frame < 10 && director.runningScene() == map; ++frame) director.drawFrame();
+        ASSERT_NE(director.runningScene(), map);
+        EXPECT_EQ(cache.textureForKey("sheet.png"), nullptr);
+        EXPECT_NE(cache.textureForKey("next.png"), nullptr);
+        director.reset();
+    }
 }
 
 }  // namespace

@@ -268,9 +268,10 @@ TEST(MixerEffects, ABadSoundPlaysSilenceAndLeavesTheOthersPlaying) {
         const std::size_t tail = 2 * run.sampleOfFrame(60);  // 1 s in: the truncated sound is over
         EXPECT_TRUE(std::all_of(mix.begin() + std::ptrdiff_t(tail), mix.end(),
                                 [](std::int16_t v) { return v == 1000; }));
-        if (!c.heard)
+        if (!c.heard) {
             EXPECT_TRUE(std::all_of(mix.begin(), mix.begin() + std::ptrdiff_t(tail),
                                     [](std::int16_t v) { return v == 1000; }));
+        }
         std::vector<std::string> lines = log.lines();
         if (!c.packaged) {
             EXPECT_EQ(run.missing, std::vector<std::string>{"sound:absent.wav"});
@@ -282,6 +283,30 @@ TEST(MixerEffects, ABadSoundPlaysSilenceAndLeavesTheOthersPlaying) {
                 << testing::PrintToString(lines);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A capture renders a game frame on its own thread while the drawing thread may already call again
+// (a trip to the background between frames): a call after the frame's mark waits for the next frame.
+TEST(MixerCapture, ACallAfterAFramesMarkIsHeardFromTheNextFrame) {
+    engine::Mixer mixer(48000);
+    auto sound = std::make_shared<engine::Sound>("k");
+    sound->setSamples(std::vector<std::int16_t>(48000 * 2, 1000));
+    std::vector<std::int16_t> block(800 * 2);
+    mixer.markCommands();
+    mixer.playEffect(1, sound);
+    mixer.render(block.data(), 800);
+    EXPECT_EQ(block.back(), 0) << "sent after the frame began";
+    mixer.markCommands();
+    mixer.stopAllEffects();
+    mixer.render(block.data(), 800);
+    EXPECT_EQ(block.front(), 1000);
+    mixer.markCommands();
+    mixer.render(block.data(), 800);
+    EXPECT_EQ(block.front(), 0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/base/log.h"
 #include "engine/base/task_queue.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/scoped_env.h"
 #include "voice/voice_test_support.h"
 
 namespace engine {
@@ -173,16 +174,19 @@ TEST_F(HttpClientTest, FailedTransfersAreAnsweredWithErrorTextAndLogged) {
     struct FailureCase {
         const char* name;
         std::string url;
+        bool loopbackOnly = false;
     };
+    // A host off this machine is refused before any name lookup, so the test sends nothing out.
     const FailureCase cases[] = {
         {"refused", refusing.url("/echo")},
-        {"unknown host", "http://merrivale-test.invalid/echo"},
+        {"host off this machine", "http://merrivale-test.invalid/echo", true},
         {"timeout", server_.url("/slow")},
         {"malformed url", "not a url at all"},
         {"empty url", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        HttpClient::shared().setLoopbackOnly(c.loopbackOnly);
         answers_.clear();
         auto failing = request(Method::Get, c.url, "", c.name);
         failing->setTimeouts(1000ms, 300ms);
@@ -203,6 +207,71 @@ TEST_F(HttpClientTest, FailedTransfersAreAnsweredWithErrorTextAndLogged) {
         EXPECT_NE(lines.back().find(c.name), std::string::npos) << lines.back();
         EXPECT_NE(lines.back().find(answers_[0].error), std::string::npos) << lines.back();
     }
+    HttpClient::shared().setLoopbackOnly(false);
+}
+
+TEST(LoopbackUrl, OnlyAddressesNamingThisMachinesLoopbackAreLoopback) {
+    struct Case {
+        const char* url;
+        bool loopback;
+    };
+    const Case cases[] = {
+        {"http://localhost/feed", true},
+        {"http://LocalHost:8080/feed", true},
+        {"http://127.0.0.1:4000/a?b", true},
+        {"https://127.255.3.9/", true},
+        {"http://[::1]:9/", true},
+        {"http://127.0.0.1@resources.example/", false},
+        {"http://127.0.0.1.example/", false},
+        {"http://localhost.example/", false},
+        {"http://128.0.0.1/", false},
+        {"http://127.0.0.256/", false},
+        {"http://0.0.0.0/", false},
+        {"http://[::2]/", false},
+        {"https://resources.example/api?", false},
+        {"localhost/feed", false},
+        {"not a url at all", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(isLoopbackUrl(c.url), c.loopback) << c.url;
+}
+
+// Loopback only, an address off the loopback fails at once with no connection: 0.0.0.0 would reach
+// this machine's server, and does when the client is let reach everywhere. A proxy named in the
+// environment is not used, so a loopback request goes straight to its server.
+TEST_F(HttpClientTest, LoopbackOnlyKeepsEveryRequestOnThisMachine) {
+    testsupport::HttpTestServer proxy;
+    const std::string proxyUrl = proxy.url("");
+    const std::string offLoopback = "http://0.0.0.0:" + std::to_string(server_.port()) + "/echo";
+    struct Case {
+        bool loopbackOnly;
+        std::string url;
+        bool reachesServer;
+    };
+    const Case cases[] = {
+        {true, offLoopback, false},
+        {true, server_.url("/echo"), true},
+        {false, offLoopback, true},
+    };
+    std::size_t served = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url + (c.loopbackOnly ? ", loopback only" : ", anywhere"));
+        const testsupport::ScopedEnv httpProxy("http_proxy", c.loopbackOnly ? proxyUrl.c_str() : nullptr);
+        HttpClient::shared().setLoopbackOnly(c.loopbackOnly);
+        answers_.clear();
+        HttpClient::shared().send(request(Method::Post, c.url, "hello").get());
+        ASSERT_TRUE(drainUntilAnswers(1));
+        EXPECT_EQ(answers_[0].succeeded, c.reachesServer) << answers_[0].error;
+        served += c.reachesServer ? 1 : 0;
+        EXPECT_EQ(server_.received().size(), served);
+        if (!c.reachesServer) {
+            EXPECT_EQ(answers_[0].code, 0);
+            EXPECT_EQ(answers_[0].error,
+                      "Could not connect to 0.0.0.0: this run sends no request off this machine");
+        }
+    }
+    HttpClient::shared().setLoopbackOnly(false);
+    EXPECT_TRUE(proxy.received().empty());
 }
 
 TEST_F(HttpClientTest, OnlyWebAddressesCompleteAnswersWithinTheLimitSucceed) {

@@ -6,6 +6,8 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
+from .output import MissingTool
+
 # weight -> (folder, file, the Debian package that installs it). "chinese" is for Chinese
 # characters and pinyin with tone marks, which Quicksand lacks.
 FONTS = {
@@ -23,7 +25,7 @@ def font_path(weight):
     path = os.path.join(folder, name)
     if os.path.exists(path):
         return path
-    raise SystemExit("font %s not found: install it with `apt-get install %s`" % (name, package))
+    raise MissingTool("font %s not found: install it with `apt-get install %s`" % (name, package))
 
 
 def font(weight, size):

@@ -6,6 +6,12 @@ import os
 import tempfile
 
 
+class MissingTool(Exception):
+    """A font or a program the generator needs is not installed; the message says which Debian
+    package brings it. An ordinary exception, so a worker process hands it back to the generator
+    (which stops at once) rather than dying with it."""
+
+
 def write_bytes(path, data):
     """Writes data to path through a temporary file and a rename, so an interrupted run never
     leaves a half-written asset; returns True when the file changed."""

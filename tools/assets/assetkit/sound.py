@@ -12,6 +12,8 @@ import tempfile
 import wave
 from dataclasses import dataclass
 
+from .output import MissingTool
+
 SPEECH_RATE = 22050
 EFFECT_RATE = 44100
 TOOLS = {"espeak-ng": "espeak-ng", "sox": "sox", "lame": "lame"}
@@ -20,7 +22,7 @@ TOOLS = {"espeak-ng": "espeak-ng", "sox": "sox", "lame": "lame"}
 def check_tools():
     missing = [pkg for tool, pkg in TOOLS.items() if shutil.which(tool) is None]
     if missing:
-        raise SystemExit("missing sound tools: install them with `apt-get install %s`" % " ".join(missing))
+        raise MissingTool("missing sound tools: install them with `apt-get install %s`" % " ".join(missing))
 
 
 def _run(args):

@@ -30,7 +30,9 @@ PICTURE_AT = (659, 508)
 PICTURE_SIZE = (320, 250)
 CHINESE_SIZE = (560, 170)  # shown at scale 0.65 around (640, 177)
 TRAY = (300, 96, 1020, 250)  # x0, y0, x1, y1: where the letter rows stand (y 138 ... 215)
-LETTER_SIZE = (56, 58)
+# The coloured letters are touch targets: at least 48 dp on a 7-inch tablet each way (64.7 points
+# across, 62.1 up) even when they stand level.
+LETTER_SIZE = (66, 64)
 SLOT_SIZE = (58, 58)
 
 # -- the twelve words -----------------------------------------------------------------------------
@@ -118,8 +120,8 @@ def colour_letter(mark):
     colour = letter_colour(mark)
     c.rect((2, 4, w - 2, h - 2), P.darker(colour, 0.7), radius=12, outline=INK, width=2.5)
     c.rect((2, 2, w - 2, h - 6), colour, radius=12, outline=INK, width=2.5)
-    c.rect((10, 7, w - 10, 12), P.lighter(colour, 0.45), radius=3)
-    _glyph(c, mark, (w / 2, h / 2 - 1), 40, P.WHITE, outline=INK, outline_width=2.2)
+    c.rect((10, 7, w - 10, 13), P.lighter(colour, 0.45), radius=3)
+    _glyph(c, mark, (w / 2, h / 2 - 1), 44, P.WHITE, outline=INK, outline_width=2.4)
     return c.result()
 
 

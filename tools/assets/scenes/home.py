@@ -3,6 +3,8 @@ unit-menu sheet (activity buttons, captions, panel toggles) and the panel's layo
 
 from functools import partial
 
+from PIL import Image
+
 from assetkit import palette as P
 from assetkit import shapes, ui
 from assetkit.assets import Layout, Picture, Sheet
@@ -12,6 +14,9 @@ from assetkit.plists import Placed
 SCREEN = (1280, 768)
 BUTTON_SIZE = (150, 130)
 CAPTION_SIZE = (170, 40)
+# A caption is a touch target: its pill stands in the middle of a transparent frame tall enough for
+# a child's finger (48 dp on a 7-inch tablet, 62.1 points up the canvas).
+CAPTION_FRAME_HEIGHT = 64
 TOGGLE_SIZE = (110, 110)
 BAR_HEIGHT = 190
 
@@ -54,7 +59,10 @@ def activity_button(index, pressed):
 
 
 def activity_caption(index, highlighted):
-    return ui.caption(*CAPTION_SIZE, ACTIVITIES[index][0], highlighted)
+    pill = ui.caption(*CAPTION_SIZE, ACTIVITIES[index][0], highlighted)
+    frame = Image.new("RGBA", (CAPTION_SIZE[0], CAPTION_FRAME_HEIGHT), (0, 0, 0, 0))
+    frame.paste(pill, (0, (CAPTION_FRAME_HEIGHT - CAPTION_SIZE[1]) // 2))
+    return frame
 
 
 def toggle(direction, pressed):

@@ -1,11 +1,13 @@
 #include "engine/scene/particle_system.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -16,11 +18,16 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/base/log.h"
 #include "engine/core/scheduler.h"
+#include "engine/render/png_writer.h"
+#include "support/packed_bytes.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::base64Lines;
+using testing::deflated;
+using testing::Wrapper;
 constexpr float kFrame = 1.0f / 60;
 
 // A fresh folder for description files, clean singletons, a seeded random source, a running stage,
@@ -320,15 +327,93 @@ TEST_F(ParticleTest, TextureNamedByTheFileIsLoadedBesideIt) {
     EXPECT_TRUE(logLines.empty());
 }
 
-TEST_F(ParticleTest, EmbeddedTextureDataIsReportedAndTheSystemStillRuns) {
-    auto* system =
-        ParticleSystem::create(writeDescription("embedded.plist", 0.2f, {{"textureImageData", "H4sIAAAA"}}));
-    ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_NE(logLines[0].find("embedded.plist"), std::string::npos);
-    EXPECT_EQ(system->texture(), nullptr);
-    stage->addChild(system);
-    frames(5);
-    EXPECT_FALSE(system->particles().empty());
+// The bytes of a w x h PNG of one colour.
+std::vector<std::uint8_t> pngBytes(const std::string& folder, int width, int height) {
+    DecodedImage image{width, height,
+                       std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 200)};
+    std::string path = folder + "picture.png";
+    EXPECT_TRUE(writePng(path, image));
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The PNG with its header changed to claim another size (and its checksum mended to match).
+std::vector<std::uint8_t> pngClaiming(std::vector<std::uint8_t> png, std::uint32_t width,
+                                      std::uint32_t height) {
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = static_cast<std::uint8_t>(width >> (24 - 8 * i));
+        png[20 + i] = static_cast<std::uint8_t>(height >> (24 - 8 * i));
+    }
+    std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, &png[12], 17));
+    for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<std::uint8_t>(crc >> (24 - 8 * i));
+    return png;
+}
+
+TEST_F(ParticleTest, EmbeddedPictureIsTheTextureAndSystemsOfOneFileShareIt) {
+    const std::vector<std::uint8_t> png = pngBytes(folder_, 6, 4);
+    // Editors name a texture file beside the data whether or not it is shipped.
+    std::string gzipped = writeDescription("gzipped.plist", 1,
+                                           {{"textureFileName", "unshipped.png"},
+                                            {"textureImageData", base64Lines(deflated(png, Wrapper::gzip))}});
+    std::string zlibbed = writeDescription("zlibbed.plist", 1,
+                                           {{"textureImageData", base64Lines(deflated(png, Wrapper::zlib))}});
+    RefPtr<ParticleSystem> first = ParticleSystem::create(gzipped);
+    RefPtr<ParticleSystem> second = ParticleSystem::create(gzipped);
+    RefPtr<ParticleSystem> other = ParticleSystem::create(zlibbed);
+    ASSERT_NE(first->texture(), nullptr);
+    EXPECT_EQ(first->texture()->contentSize(), Size(6, 4));
+    EXPECT_EQ(first->texture()->pixels()[0], 200);
+    EXPECT_EQ(second->texture(), first->texture());
+    ASSERT_NE(other->texture(), nullptr);
+    EXPECT_NE(other->texture(), first->texture());
+    EXPECT_TRUE(logLines.empty());
+    EXPECT_TRUE(missing.empty());
+
+    // A shipped file of that name wins.
+    fs::copy_file(std::string(MERRIVALE_SOURCE_DIR) + "/tests/fixtures/images/photo-17x9.jpg",
+                  folder_ + "shipped.jpg");
+    RefPtr<ParticleSystem> shipped = ParticleSystem::create(
+        writeDescription("shipped.plist", 1,
+                         {{"textureFileName", "shipped.jpg"},
+                          {"textureImageData", base64Lines(deflated(png, Wrapper::gzip))}}));
+    ASSERT_NE(shipped->texture(), nullptr);
+    EXPECT_EQ(shipped->texture()->pixelWidth(), 17);
+}
+
+TEST_F(ParticleTest, BadEmbeddedDataIsRefusedWithOneLineAndTheSystemRunsDrawingNothing) {
+    const std::vector<std::uint8_t> png = pngBytes(folder_, 4, 4);
+    std::vector<std::uint8_t> tiff = {'I', 'I', '*', 0, 8, 0, 0, 0};
+    tiff.resize(200);
+    std::vector<std::uint8_t> cutShort = deflated(png, Wrapper::gzip);
+    cutShort.resize(cutShort.size() - 10);
+    // The embedded data, and what its refusal says.
+    const std::pair<std::string, std::string> cases[] = {
+        {"!!not base64!!", "not base64"},
+        {base64Lines(png), "not gzip or zlib"},
+        {base64Lines(cutShort), "not gzip or zlib: the data ends early"},
+        {base64Lines(deflated(std::vector<std::uint8_t>(3 << 20), Wrapper::gzip)), "inflates past the limit"},
+        {base64Lines(deflated(tiff, Wrapper::gzip)), "not a PNG, JPEG or PVR image"},
+        {base64Lines(deflated(pngClaiming(png, 20000, 20000), Wrapper::gzip)), "over the limit"},
+        {std::string(5 << 20, 'A'), "over the limit"},
+    };
+    for (const auto& [data, reason] : cases) {
+        SCOPED_TRACE(reason);
+        logLines.clear();
+        RefPtr<ParticleSystem> system =
+            ParticleSystem::create(writeDescription("bad_par.plist", 0.2f, {{"textureImageData", data}}));
+        ASSERT_EQ(logLines.size(), 1u);
+        EXPECT_NE(logLines[0].find("bad_par.plist: embedded texture refused ("), std::string::npos)
+            << logLines[0];
+        EXPECT_NE(logLines[0].find(reason), std::string::npos) << logLines[0];
+        EXPECT_NE(logLines[0].find("the system draws nothing"), std::string::npos) << logLines[0];
+        EXPECT_EQ(system->texture(), nullptr);
+        EXPECT_TRUE(missing.empty());
+        system->setAutoRemoveOnFinish(true);
+        stage->addChild(system.get());
+        frames(5);
+        EXPECT_FALSE(system->particles().empty());
+        EXPECT_LT(framesUntilDetached(system.get(), 120), 120);
+    }
 }
 
 TEST_F(ParticleTest, MissingOrUnusableFileGivesOneLineAndAnEmptySystemThatFinishesAtOnce) {

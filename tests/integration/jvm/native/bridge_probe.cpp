@@ -1,7 +1,8 @@
 // Natives of com.vantoro.jvmtest.BridgeProbe: what the Java driver cannot see through the host
 // table alone. It reads the library's log and running scene, finds where a node is on screen, and
 // makes, through the library's own callers, the host calls that belong to scenes a short run does
-// not reach. It is compiled into the test's libmerrivale.so, so it uses the same director, log and bridge.
+// not reach, and decodes a packaged sound as the library's mixer does. It is compiled into the test's
+// libmerrivale.so, so it uses the same director, log, bridge and files.
 #include <jni.h>
 
 #include <mutex>
@@ -9,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/file_utils.h"
+#include "engine/audio/sound.h"
 #include "engine/base/log.h"
 #include "engine/bridge/host_bridge.h"
 #include "engine/bridge/jni/jni_env.h"
@@ -131,6 +134,20 @@ JNIEXPORT void JNICALL Java_com_vantoro_jvmtest_BridgeProbe_foceExit(JNIEnv*, jc
 JNIEXPORT void JNICALL Java_com_vantoro_jvmtest_BridgeProbe_callWithWrongArgument(JNIEnv*, jclass) {
     engine::bridge::callStaticVoid(host::kActivityClass, "sendMSG_CantOpenScene", "(I)V",
                                    {std::string("zero")});
+}
+
+// A packaged sound decoded to stereo frames at `rate`, as the mixer holds it; null when it does not decode.
+JNIEXPORT jshortArray JNICALL Java_com_vantoro_jvmtest_BridgeProbe_decodedSound(JNIEnv* env, jclass,
+                                                                                jstring file, jint rate) {
+    std::vector<std::int16_t> samples;
+    std::string error;
+    bool truncated = false;
+    if (!engine::decodeSound(engine::FileUtils::shared().getFileData(jni::toUtf8(env, file)), rate, samples,
+                             error, truncated))
+        return nullptr;
+    jshortArray result = env->NewShortArray(static_cast<jsize>(samples.size()));
+    if (result) env->SetShortArrayRegion(result, 0, static_cast<jsize>(samples.size()), samples.data());
+    return result;
 }
 
 }  // extern "C"

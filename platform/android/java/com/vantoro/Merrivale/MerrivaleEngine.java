@@ -21,6 +21,11 @@ package com.vantoro.Merrivale;
  *       surface call. A host method must not call {@link #surfaceCreated}, {@link #drawFrame} or
  *       {@link #setPaths} back on that thread (such a call is logged and ignored); it may call any of
  *       the queued methods.
+ *   <li>The sound has a thread of its own, the pump that {@link #startAudio} starts: it pulls the mix
+ *       with {@link #renderAudio} and writes it to the sink. Neither the drawing thread nor the pump
+ *       ever waits for the other's work: what a frame plays reaches the mixer through a briefly
+ *       locked queue. {@link #startAudio}, {@link #stopAudio}, {@link #setAudioRate} and {@link
+ *       #audioRate} return at once.
  * </ul>
  */
 public final class MerrivaleEngine {
@@ -28,11 +33,18 @@ public final class MerrivaleEngine {
         System.loadLibrary("merrivale");
     }
 
+    private static final Object audioLock = new Object();
+    private static AudioPump pump; // guarded by audioLock
+    private static boolean paused; // guarded by audioLock
+
     private MerrivaleEngine() {}
 
     /**
-     * Before the first surface: where the packaged files were unpacked, and a writable directory. Runs
-     * at once.
+     * Before the first surface: where the packaged files are, and a writable directory. Runs at once.
+     * The resource root is a folder or {@code ARCHIVE!/FOLDER/}, a folder inside a ZIP archive; on a
+     * device, {@code getApplicationInfo().sourceDir + "!/assets/"} reads the files straight from the
+     * installed APK, with nothing copied out. A root that cannot be opened is logged on one line and
+     * every packaged file is then missing.
      */
     public static native void setPaths(String resourceRoot, String writableDir);
 
@@ -61,9 +73,66 @@ public final class MerrivaleEngine {
     /** The back key went down. Queued for the next frame. */
     public static native void keyBack();
 
-    /** The activity paused. Queued for the next frame. */
-    public static native void pause();
+    /** The activity paused: queued for the next frame; the pump pauses, silent within a buffer. */
+    public static void pause() {
+        nativePause();
+        synchronized (audioLock) {
+            paused = true;
+            if (pump != null) pump.pause();
+        }
+    }
 
-    /** The activity resumed. Queued for the next frame. */
-    public static native void resume();
+    /** The activity resumed: queued for the next frame; the sound goes on from where it paused. */
+    public static void resume() {
+        nativeResume();
+        synchronized (audioLock) {
+            paused = false;
+            if (pump != null) pump.resume();
+        }
+    }
+
+    /**
+     * Before the first surface: the rate in Hz the host's sink plays at (8000 to 192000; 48000 when
+     * never called). The game's sound is mixed at that rate from its start. Later, or outside that
+     * range, the call is logged and changes nothing.
+     */
+    public static native void setAudioRate(int hz);
+
+    /** The rate the game's sound is mixed at: the sink must play at it. */
+    public static native int audioRate();
+
+    /**
+     * Fills the whole buffer with the next frames of the game's sound, interleaved stereo 16-bit at
+     * {@link #audioRate}: silence before the game starts and after it ends. Returns false once the
+     * game has ended. The pump calls it; calls from several threads take turns, each getting the next
+     * part of the one stream. A null buffer is left alone and an odd-length one ends with a silent
+     * sample, each logged the first time.
+     */
+    public static native boolean renderAudio(short[] buffer);
+
+    /**
+     * Starts the pump: a thread carrying the game's sound to the sink (on a device, {@link
+     * AudioTrackSink}) until {@link #stopAudio} or the game's end; while the activity is paused it
+     * is paused too. A pump started before stops. Returns at once.
+     */
+    public static void startAudio(AudioSink sink) {
+        synchronized (audioLock) {
+            if (pump != null) pump.stop();
+            pump = new AudioPump(sink);
+            if (paused) pump.pause();
+            pump.start();
+        }
+    }
+
+    /** The host finishes: the pump stops and releases its sink. Returns at once. */
+    public static void stopAudio() {
+        synchronized (audioLock) {
+            if (pump != null) pump.stop();
+            pump = null;
+        }
+    }
+
+    private static native void nativePause();
+
+    private static native void nativeResume();
 }

@@ -3,7 +3,8 @@ package com.vantoro.jvmtest;
 /**
  * Test natives, compiled into the test's build of the library (which exports nothing of the engine
  * for a library beside it to use): the library's log and running scene, where a node is, and the host
- * calls of scenes that a short run does not reach, made through the library's own callers.
+ * calls of scenes that a short run does not reach, made through the library's own callers; a packaged
+ * sound decoded as the mixer holds it.
  */
 final class BridgeProbe {
     static {
@@ -42,4 +43,7 @@ final class BridgeProbe {
     static native void foceExit();
 
     static native void callWithWrongArgument();
+
+    /** The packaged sound as stereo 16-bit frames at this rate, or null when it does not decode. */
+    static native short[] decodedSound(String file, int rate);
 }

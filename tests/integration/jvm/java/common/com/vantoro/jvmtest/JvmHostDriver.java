@@ -19,10 +19,12 @@ import java.util.stream.Stream;
  * Plays the library as an Android host would: the engine's entry points, the host classes' natives,
  * and the host methods the library calls back.
  *
- * <p>Usage: JvmHostDriver full|lacking|threads. "full" runs with a host that has every method;
+ * <p>Usage: JvmHostDriver full|lacking|threads|audio. "full" runs with a host that has every method;
  * "lacking" with one whose activity has neither the exit dialog nor the network question; both call
  * everything on one thread. "threads" runs the full host with a second thread, as a UI thread, sending
- * input, lifecycle events and host callbacks while this one draws frames. Each needs its own process:
+ * input, lifecycle events and host callbacks while this one draws frames. "audio" runs the full host
+ * with the engine's audio pump writing into a recording sink while this thread draws. Each needs its
+ * own process:
  * the library launches once per process, and the host classes are fixed by name.
  */
 public final class JvmHostDriver {
@@ -53,8 +55,10 @@ public final class JvmHostDriver {
                 new JvmHostDriver(1280, 768).playWithLackingHost();
             } else if (host.equals("threads")) {
                 new JvmHostDriver(1920, 1080).playFromTwoThreads();
+            } else if (host.equals("audio")) {
+                new JvmHostDriver(1920, 1080).playWithSound();
             } else {
-                throw new IllegalArgumentException("usage: JvmHostDriver full|lacking|threads");
+                throw new IllegalArgumentException("usage: JvmHostDriver full|lacking|threads|audio");
             }
             System.out.println("PASS " + host);
         } catch (Throwable failure) {
@@ -119,6 +123,8 @@ public final class JvmHostDriver {
 
         callTheRestOfTheHostTable(writable);
         check(!logged(MISSING), "the full host has every method the library called");
+        check(!loggedPart("missing file: ") && !loggedPart("resources root"),
+                "every packaged file the scenes asked for was read from the resources root");
 
         AndroidToolsForNative.nativeCloseApp();
         check(!MerrivaleEngine.drawFrame(FRAME), "nativeCloseApp ends the director");
@@ -312,6 +318,130 @@ public final class JvmHostDriver {
 
         whileDrawing(AndroidToolsForNative::nativeCloseApp);
         check(!MerrivaleEngine.drawFrame(FRAME), "nativeCloseApp from the UI thread ends the director");
+    }
+
+    // The game's sound as a device's audio thread carries it: the pump pulls the mix at a rate the
+    // host chose and writes it into a sink that plays in real time, while this thread draws; the home
+    // scene's spoken title comes out of it, whole and at its level, across a pause.
+    private void playWithSound() throws InterruptedException {
+        short[] early = filled(8);
+        check(MerrivaleEngine.renderAudio(early) && isSilent(early), "before the game starts renderAudio fills silence");
+        short[] odd = filled(5);
+        check(MerrivaleEngine.renderAudio(null) && MerrivaleEngine.renderAudio(odd) && isSilent(odd),
+                "a null buffer is left alone, an odd one filled to its last sample");
+        check(loggedPart("renderAudio: the buffer is null") && loggedPart("renderAudio: the buffer's length 5 is odd"),
+                "and each is logged");
+        for (int refused : new int[] {0, 7999, 192001, -44100}) MerrivaleEngine.setAudioRate(refused);
+        check(MerrivaleEngine.audioRate() == 48000 && loggedPart("setAudioRate(7999) is outside 8000..192000 Hz")
+                        && loggedPart("setAudioRate(192001) is outside") && loggedPart("setAudioRate(-44100) is outside"),
+                "a rate outside 8000..192000 Hz is refused and logged; the default stays");
+        int rate = 44100;
+        MerrivaleEngine.setAudioRate(rate);
+        check(MerrivaleEngine.audioRate() == rate, "a rate set before the start is taken");
+
+        RecordingSink sink = new RecordingSink(rate, rate / 100);
+        MerrivaleEngine.startAudio(sink);
+        MerrivaleEngine.surfaceCreated(screenWidth, screenHeight);
+        MerrivaleEngine.setAudioRate(48000);
+        check(MerrivaleEngine.audioRate() == rate && loggedPart("setAudioRate(48000) after the game started"),
+                "a rate set after the start is refused and logged");
+        // During the intro video (going to the background stops the game's effects, so the pause
+        // comes before the title is spoken).
+        check(framesUntil(() -> sink.writes() > 0, 600), "the pump writes while the frames are drawn");
+        MerrivaleEngine.pause();
+        check(framesUntil(sink::isPaused, 600), "pause() pauses the sink, on the pump's thread");
+        int writes = sink.writes();
+        framesUntil(() -> false, 20);
+        check(sink.writes() == writes, "while paused nothing is pumped, and the frames go on");
+        sink.stall();
+        MerrivaleEngine.resume();
+        check(framesUntil(sink::isStuck, 600), "resume() resumes the pump");
+        framesUntil(() -> false, 20);
+        MerrivaleEngine.pause();
+        MerrivaleEngine.resume();
+        check(sink.isStuck(), "a sink that stalls holds up neither the frames nor pause() and resume()");
+        sink.letGo();
+
+        AndroidToolsForNative.nativePlayMovieEnd();
+        check(framesUntil(() -> BridgeProbe.runningLayer().equals(HOME), 5), "the home scene runs after the video");
+        short[] title = BridgeProbe.decodedSound("unittitle.wav", rate);
+        check(title != null && title.length > 0, "the home scene's title decodes");
+        int titleStart = firstLoud(title, title.length);
+        check(framesUntil(() -> {
+            short[] pumped = sink.samples();
+            int start = firstLoud(pumped, pumped.length);
+            return start >= 0 && pumped.length >= start - titleStart + title.length + 2 * rate;
+        }, 1200), "the pump carries the home scene's title, spoken as it comes on");
+        heardAtItsLevel(sink.samples(), title, titleStart);
+
+        AndroidToolsForNative.nativeCloseApp();
+        check(!MerrivaleEngine.drawFrame(FRAME), "nativeCloseApp ends the director");
+        check(sink.awaitRelease(60), "the game's end stops the pump, which releases its sink");
+        short[] late = filled(6);
+        check(!MerrivaleEngine.renderAudio(late) && isSilent(late), "after the end renderAudio fills silence and says so");
+        check(sink.breach().isEmpty(), "the pump called the sink from its one thread, writing only while playing" + sink.breach());
+    }
+
+    // The title's samples in the pumped sound: aligned on their first loud sample, within a few
+    // milliseconds either way, the pumped stretch correlates with them almost exactly and has their
+    // level within 1 dB.
+    private void heardAtItsLevel(short[] pumped, short[] title, int titleStart) {
+        int pumpedStart = firstLoud(pumped, pumped.length);
+        double best = -1;
+        int bestAt = -1;
+        for (int shift = -256; shift <= 256; shift++) {
+            int at = pumpedStart - titleStart + 2 * shift;
+            if (at < 0 || at + title.length > pumped.length) continue;
+            double correlation = correlation(pumped, at, title);
+            if (correlation > best) {
+                best = correlation;
+                bestAt = at;
+            }
+        }
+        check(best > 0.99, "the pumped sound holds the home scene's title (correlation " + best + ")");
+        double decibels = 20 * Math.log10(rms(pumped, bestAt, title.length) / rms(title, 0, title.length));
+        check(Math.abs(decibels) < 1, "at its own level (" + decibels + " dB)");
+    }
+
+    private static double correlation(short[] signal, int at, short[] pattern) {
+        double product = 0;
+        double signalEnergy = 0;
+        double patternEnergy = 0;
+        for (int i = 0; i < pattern.length; i++) {
+            double a = signal[at + i];
+            double b = pattern[i];
+            product += a * b;
+            signalEnergy += a * a;
+            patternEnergy += b * b;
+        }
+        return signalEnergy > 0 && patternEnergy > 0 ? product / Math.sqrt(signalEnergy * patternEnergy) : 0;
+    }
+
+    private static double rms(short[] samples, int at, int length) {
+        double energy = 0;
+        for (int i = at; i < at + length; i++) energy += (double) samples[i] * samples[i];
+        return Math.sqrt(energy / length);
+    }
+
+    // The first sample of the first frame with a loud sample, or -1.
+    private static int firstLoud(short[] samples, int length) {
+        for (int i = 0; i < length; i++) {
+            if (Math.abs(samples[i]) > 1000) return i - i % 2;
+        }
+        return -1;
+    }
+
+    private static short[] filled(int length) {
+        short[] buffer = new short[length];
+        Arrays.fill(buffer, (short) 7);
+        return buffer;
+    }
+
+    private static boolean isSilent(short[] buffer) {
+        for (short sample : buffer) {
+            if (sample != 0) return false;
+        }
+        return true;
     }
 
     // Touches anywhere on the screen with four pointers, the back key, the host table's callbacks and
