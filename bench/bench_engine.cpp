@@ -5,10 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/actions/action_manager.h"
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
+#include "engine/assets/file_utils.h"
+#include "engine/assets/user_defaults.h"
+#include "engine/base/log.h"
 #include "engine/core/scheduler.h"
 #include "engine/scene/sprite.h"
 
@@ -63,9 +69,47 @@ void FrameOf2000LoopingSprites(benchmark::State& state) {
     resetEngine();
 }
 
+// Reading the settings at start-up, from a folder on the machine's disk: a settings file as the game
+// writes it (the baseline), and one of 2 MiB, past the cap, which is moved aside unread. Counters:
+// "ms" per start-up's read, and for the large file "extra_ms", what it adds to the baseline.
+double settingsBaselineMs = 0;
+
+void SettingsAtStartUp(benchmark::State& state, std::size_t bytes) {
+    namespace fs = std::filesystem;
+    const std::string folder = fs::temp_directory_path() / "merrivale-bench-settings/";
+    fs::create_directories(folder);
+    engine::FileUtils::shared().setWritablePath(folder);
+    const std::string path = folder + "UserDefault.xml";
+    std::string file = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                       "<key>adsisshow</key><string>1</string></dict></plist>\n";
+    if (bytes > file.size()) file.resize(bytes, ' ');
+    engine::setLogToStderr(false);
+    double totalMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        engine::UserDefaults::shared().reload();
+        benchmark::DoNotOptimize(engine::UserDefaults::shared().getBool("adsisshow", true));
+        totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    engine::setLogToStderr(true);
+    double ms = totalMs / static_cast<double>(state.iterations());
+    state.counters["ms"] = ms;
+    if (bytes <= engine::UserDefaults::kMaxFileBytes)
+        settingsBaselineMs = ms;
+    else
+        state.counters["extra_ms"] = ms - settingsBaselineMs;
+    fs::remove_all(folder);
+    engine::FileUtils::shared().reset();
+}
+
 }  // namespace
 
 BENCHMARK(EmptyUpdate);
 BENCHMARK(FrameOf2000LoopingSprites)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SettingsAtStartUp, as_written, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SettingsAtStartUp, file_of_2MiB, 2u << 20)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

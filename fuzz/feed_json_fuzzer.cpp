@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the recommendation feed's JSON reader as a feed answer, for several
 // display orders; every item it finds is turned into the host's download message, which must read
-// back as a JSON object holding exactly the item's three texts.
+// back as a JSON object holding exactly the item's three texts (none of which may hold a NUL, which
+// the host would cut the text at).
 // Run: build/fuzz/fuzz/fuzz_feed_json -dict=fuzz/json.dict CORPUS_DIR fuzz/seeds/feed_json
 #include <json/json.h>
 
@@ -20,6 +21,9 @@ void fail(const char* what, const std::string& message) {
 }
 
 void checkMessage(const FeedJson::Item& item) {
+    for (const std::string* text : {&item.title, &item.action, &item.subtitle})
+        if (text->find('\0') != std::string::npos || text->size() > FeedJson::kMaxTextBytes)
+            fail("an item with a NUL or an over-long text was kept", *text);
     const std::string message = FeedJson::downAppMessage(item.title, item.action, item.subtitle);
     Json::CharReaderBuilder builder;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
@@ -38,7 +42,10 @@ void checkMessage(const FeedJson::Item& item) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (int order : {1, 0, -1, 2147483647}) {
-        for (const FeedJson::Item& item : FeedJson::itemsWithDisplayOrder(text, order)) checkMessage(item);
+        const FeedJson::Answer answer = FeedJson::read(text, order, 16);
+        if (answer.handled.size() > 16) fail("more items handled than asked for", text);
+        for (const FeedJson::Item& item : answer.handled) checkMessage(item);
+        checkMessage(answer.last);
     }
     return 0;
 }

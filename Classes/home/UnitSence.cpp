@@ -69,6 +69,7 @@ Scene* UnitSence::scene() {
 // the four biscuits.
 UnitSence::UnitSence() {
     VTUmeng::beginLogPageView(kPageView);
+    pageViewOpen_ = true;
 
     pictureLayer_ = make<Layer>();
     addChild(pictureLayer_, 1);
@@ -88,6 +89,7 @@ UnitSence::UnitSence() {
 }
 
 UnitSence::~UnitSence() {
+    endPageView();
     SpriteFrameCache::shared().removeSpriteFramesFromFile(kSheetFrames);
     TextureCache::shared().removeUnusedTextures();
 }
@@ -101,10 +103,18 @@ void UnitSence::onEnter() {
     runAction(Sequence::create(DelayTime::create(kBannerDelay), CallFunc::create(this, &UnitSence::showads)));
 }
 
+// The page view begun as the page was built ends once: when the page leaves the stage, or, for a
+// page that never came on (its loader replaced before the fade), when it goes.
+void UnitSence::endPageView() {
+    if (!pageViewOpen_) return;
+    pageViewOpen_ = false;
+    VTUmeng::endLogPageView(kPageView);
+}
+
 // Leaving: the page view ends and everything on the page goes, the banner's wait included, so a
 // page left within its first second never asks for the banner.
 void UnitSence::onExit() {
-    VTUmeng::endLogPageView(kPageView);
+    endPageView();
     for (const char* effect : kEffects) AudioPlayer::shared().unloadEffect(effect);
     Director::shared().touchDispatcher().removeDelegate(this);
     stopAllActions();

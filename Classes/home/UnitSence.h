@@ -37,5 +37,8 @@ public:
     engine::Layer* pictureLayer() const { return pictureLayer_; }
 
 private:
+    void endPageView();
+
     engine::Layer* pictureLayer_ = nullptr;
+    bool pageViewOpen_ = false;
 };

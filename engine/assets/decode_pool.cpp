@@ -24,6 +24,12 @@ void DecodeJob::run() {
     if (!cancelled_) {
         found = !readFile_ || FileUtils::shared().readFile(path_, bytes_, error);
         if (found) result = decodeImage(bytes_, image, error);
+        if (result == ImageResult::decoded && keep_ && !keep_(bytes_)) {
+            dropped = true;
+            result = ImageResult::unreadable;
+            image = DecodedImage();
+            error = "not kept";
+        }
     } else {
         error = "cancelled";
     }

@@ -31,12 +31,19 @@ public:
     bool cancelled() const { return cancelled_; }
     // Runs the job on the calling thread instead.
     void runHere() { run(); }
+    // Runs on the worker once the pixels have decoded, with the picture's bytes, before the job
+    // counts as finished (a downloaded picture written to its file only once it is known to be
+    // one). Answering false drops the pixels: `dropped` is set and the result is `unreadable`.
+    void setKeepStep(std::function<bool(const std::vector<std::uint8_t>& bytes)> step) {
+        keep_ = std::move(step);
+    }
 
     // Results, valid once finished.
     bool found = false;  // the file could be read
     ImageResult result = ImageResult::unreadable;
     DecodedImage image;
     std::string error;
+    bool dropped = false;  // the keep step refused the decoded picture
 
 private:
     friend class DecodePool;
@@ -46,6 +53,7 @@ private:
     std::string path_;
     std::vector<std::uint8_t> bytes_;
     bool readFile_;
+    std::function<bool(const std::vector<std::uint8_t>& bytes)> keep_;
     std::atomic<bool> cancelled_{false};
     mutable std::mutex mutex_;
     mutable std::condition_variable finishedSignal_;

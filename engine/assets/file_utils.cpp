@@ -182,7 +182,7 @@ std::vector<std::uint8_t> FileUtils::getFileData(const std::string& name) const 
     return data;
 }
 
-bool FileUtils::readWholeFile(const std::string& path, std::vector<std::uint8_t>& out) {
+bool FileUtils::readWholeFile(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) return false;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
@@ -190,8 +190,10 @@ bool FileUtils::readWholeFile(const std::string& path, std::vector<std::uint8_t>
     std::vector<std::uint8_t> data;
     std::uint8_t chunk[64 * 1024];
     std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        if (got > maxBytes - data.size()) return false;
         data.insert(data.end(), chunk, chunk + got);
+    }
     if (std::ferror(file.get())) return false;
     out = std::move(data);
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -52,8 +53,10 @@ public:
     bool readFile(const std::string& name, std::vector<std::uint8_t>& out, std::string& refusal) const;
 
     // Reads an ordinary file by the path exactly as given, quietly: false when it is not a readable
-    // regular file. For files outside the package (the writable directory, scripts). Any thread.
-    static bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+    // regular file, or when it holds more than `maxBytes` (read no further than that). For files
+    // outside the package (the writable directory, scripts). Any thread.
+    static bool readWholeFile(const std::string& path, std::vector<std::uint8_t>& out,
+                              std::size_t maxBytes = SIZE_MAX);
 
 private:
     struct Root;

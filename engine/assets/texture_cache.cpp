@@ -56,6 +56,7 @@ struct TextureCache::Impl {
         std::string name;
         std::shared_ptr<DecodeJob> job;
         bool forTexture = false;
+        bool replaces = false;    // a picture given as bytes: its texture replaces the cached one
         RefPtr<Texture> waiting;  // the texture callbacks wait for, kept until they have run
         std::vector<std::function<void(Texture*)>> callbacks;
     };
@@ -89,9 +90,11 @@ struct TextureCache::Impl {
         }
     }
 
-    Request& request(const std::string& path, const std::string& name, std::shared_ptr<DecodeJob> job) {
-        requests.push_back({path, name, job, false, nullptr, {}});
-        requestFor[path] = &requests.back();
+    // `shared`: later requests for the file may wait for this decode.
+    Request& request(const std::string& path, const std::string& name, std::shared_ptr<DecodeJob> job,
+                     bool shared = true) {
+        requests.push_back({path, name, job, false, !shared, nullptr, {}});
+        if (shared) requestFor[path] = &requests.back();
         pool.submit(std::move(job), [this] { completionQueue().post([this] { settle(); }); });
         return requests.back();
     }
@@ -109,6 +112,7 @@ struct TextureCache::Impl {
 
     void finish(Request& request) {
         const DecodeJob& job = *request.job;
+        if (request.replaces) return finishReplacing(request);
         RefPtr<Texture> texture = request.waiting;
         auto cached = textures.find(request.path);
         if (!texture && cached != textures.end()) texture = cached->second.texture;
@@ -131,6 +135,20 @@ struct TextureCache::Impl {
         }
         // `texture` keeps the texture alive even if a callback purges the cache; a failed load calls
         // back with none, so a caller waiting for its files is never left waiting.
+        for (auto& callback : request.callbacks) {
+            if (callback) callback(texture.get());
+        }
+    }
+
+    void finishReplacing(Request& request) {
+        DecodeJob& job = *request.job;
+        RefPtr<Texture> texture;
+        if (job.result == ImageResult::decoded) {
+            texture = insert(request.path, new Texture(request.path, job.image.width, job.image.height,
+                                                       std::move(job.image.rgba)));
+        } else if (!job.dropped && !job.cancelled()) {
+            log("cannot decode the picture for %s: %s", request.path.c_str(), job.error.c_str());
+        }
         for (auto& callback : request.callbacks) {
             if (callback) callback(texture.get());
         }
@@ -205,6 +223,20 @@ void TextureCache::addImageAsync(const std::string& file, std::function<void(Tex
                                  : impl_->request(path, file, std::make_shared<DecodeJob>(path));
     if (cached) request.waiting = cached;
     request.callbacks.push_back(std::move(callback));
+}
+
+void TextureCache::addImageDataAsync(const std::string& file, std::vector<std::uint8_t> bytes,
+                                     std::function<bool(const std::vector<std::uint8_t>& bytes)> keep,
+                                     std::function<void(Texture*)> callback) {
+    std::string path = FileUtils::shared().fullPathForFilename(file);
+    if (bytes.empty()) {  // a job without bytes would read the file instead
+        log("cannot decode the picture for %s: no bytes", path.c_str());
+        completionQueue().post([callback = std::move(callback)] { callback(nullptr); });
+        return;
+    }
+    auto job = std::make_shared<DecodeJob>(path, std::move(bytes));
+    if (keep) job->setKeepStep(std::move(keep));
+    impl_->request(path, file, job, false).callbacks.push_back(std::move(callback));
 }
 
 Texture* TextureCache::addImageData(const std::string& key, const std::vector<std::uint8_t>& bytes,

@@ -36,6 +36,16 @@ public:
     // again, the texture keeps its pixels.
     Texture* addImageData(const std::string& key, const std::vector<std::uint8_t>& bytes, std::string& error);
 
+    // A picture already in memory (a download) decoded on the pool and entered in the cache under
+    // `file`, in place of any texture cached for it; the header check and the pixels come from the
+    // same decode. `keep`, when given, runs on the worker once the pixels have decoded (see
+    // DecodeJob::setKeepStep). The callback runs on the drawing thread, from the completion queue,
+    // with the texture, or with null after one log line when the bytes are no picture the decoder
+    // takes (or `keep` refused it, which logs for itself).
+    void addImageDataAsync(const std::string& file, std::vector<std::uint8_t> bytes,
+                           std::function<bool(const std::vector<std::uint8_t>& bytes)> keep,
+                           std::function<void(Texture*)> callback);
+
     // The cached texture of a file, or null; never loads.
     Texture* textureForKey(const std::string& file) const;
     // Reads a cached image's file again into the same texture. False when it is not cached, or

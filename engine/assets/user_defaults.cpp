@@ -1,22 +1,22 @@
 #include "engine/assets/user_defaults.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <pugixml.hpp>
 #include <sstream>
 
 #include "engine/assets/file_utils.h"
 #include "engine/assets/plist.h"
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
 
 namespace engine {
 namespace {
 
 const char* const kFileName = "UserDefault.xml";
+const char* const kTooLargeSuffix = ".too-large";
 
 // The values as a property list: a dict of <string> values.
 std::string serialise(const std::map<std::string, std::string>& values) {
@@ -46,52 +46,6 @@ std::string serialise(const std::map<std::string, std::string>& values) {
     return xml;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t wrote = ::write(fd, data.data() + done, data.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
-// Writes `data` to a temporary file beside `path`, syncs it and renames it over `path`, so that the
-// file is either the old one or the new one, never a part.
-bool replaceFileAtomically(const std::string& path, const std::string& data, std::string& error) {
-    std::string temporary = path + ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + temporary + ": " + std::strerror(errno);
-        return false;
-    }
-    bool written = writeAll(fd, data) && ::fsync(fd) == 0;
-    int writeErrno = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        writeErrno = errno;
-    }
-    if (!written) {
-        error = "cannot write " + temporary + ": " + std::strerror(writeErrno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot rename " + temporary + " to " + path + ": " + std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    std::string folder = path.substr(0, path.find_last_of('/') + 1);
-    int folderFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return true;
-}
-
 }  // namespace
 
 UserDefaults& UserDefaults::shared() {
@@ -104,13 +58,36 @@ void UserDefaults::ensureLoaded() {
 }
 
 void UserDefaults::reload() {
+    waitForFileWrites();
     values_.clear();
     path_ = FileUtils::shared().writablePath() + kFileName;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path_, error)) return;  // first run: nothing stored yet
     std::vector<std::uint8_t> data;
-    if (!FileUtils::readWholeFile(path_, data)) return;  // first run: nothing stored yet
+    // Read no further than the cap: a file past it is no settings file this game wrote.
+    if (!FileUtils::readWholeFile(path_, data, kMaxFileBytes)) {
+        const std::uintmax_t size = std::filesystem::file_size(path_, error);
+        if (!error && size > kMaxFileBytes)
+            moveAsideTooLarge();
+        else
+            log("user defaults: cannot read %s; the defaults are used", path_.c_str());
+        return;
+    }
     PlistValue root = parsePlist(std::string(data.begin(), data.end()), path_);
     for (const PlistValue::Entry& entry : root.entries()) {
         if (entry.second.isText()) values_[entry.first] = entry.second.text();
+    }
+}
+
+void UserDefaults::moveAsideTooLarge() {
+    const std::string aside = path_ + kTooLargeSuffix;
+    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+        log("user defaults: %s is larger than %zu bytes; moved aside to %s, the defaults are used",
+            path_.c_str(), kMaxFileBytes, aside.c_str());
+    } else {
+        log("user defaults: %s is larger than %zu bytes and cannot be moved aside (%s); the defaults are "
+            "used",
+            path_.c_str(), kMaxFileBytes, std::strerror(errno));
     }
 }
 
@@ -152,10 +129,17 @@ void UserDefaults::setString(const std::string& key, const std::string& value) {
 
 bool UserDefaults::flush() {
     ensureLoaded();
+    waitForFileWrites();  // an earlier write landing later would undo this one
     std::string error;
-    if (replaceFileAtomically(path_, serialise(values_), error)) return true;
+    const std::string xml = serialise(values_);
+    if (writeFileAtomically(path_, xml.data(), xml.size(), error)) return true;
     log("user defaults not saved: %s", error.c_str());
     return false;
+}
+
+void UserDefaults::flushInBackground() {
+    ensureLoaded();
+    writeFileAtomicallyLater(path_, serialise(values_));
 }
 
 }  // namespace engine

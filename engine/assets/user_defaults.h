@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -8,9 +9,12 @@ namespace engine {
 // Small settings that survive between runs, kept as texts by key in "UserDefault.xml" in the
 // writable directory. Read on first use and again whenever the writable directory has changed
 // (unsaved values are then dropped); written only by flush(), atomically, so a crash while writing
-// leaves the previous file whole.
+// leaves the previous file whole. A file larger than kMaxFileBytes is not read: it is renamed to
+// "UserDefault.xml.too-large" (one log line) and the defaults are used.
 class UserDefaults {
 public:
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+
     static UserDefaults& shared();
 
     // A stored value reads false when it is "", "0" or "false".
@@ -24,8 +28,11 @@ public:
     // Writes every value now; false, after one log line, when the file cannot be written (the old
     // file then stays as it was).
     bool flush();
-    // Drops unsaved changes and reads the file again from the current writable directory. A corrupt
-    // file logs one line and reads as empty.
+    // The same without waiting for the disk: the values are taken now and written on the background
+    // writer (writeFileAtomicallyLater), which logs a failure. For the drawing thread.
+    void flushInBackground();
+    // Drops unsaved changes and reads the file again from the current writable directory (after
+    // any write still under way). A corrupt file logs one line and reads as empty.
     void reload();
     // The file the values live in.
     const std::string& filePath();
@@ -33,6 +40,7 @@ public:
 private:
     UserDefaults() = default;
     void ensureLoaded();
+    void moveAsideTooLarge();
     std::string path_;
     std::map<std::string, std::string> values_;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/base/atomic_file.h"
 #include "engine/core/director.h"
 
 namespace engine {
@@ -44,6 +45,8 @@ Application* Platform::application() {
 
 void Platform::enterBackground() {
     if (Application* app = application()) app->applicationDidEnterBackground();
+    // A process in the background may be stopped at any time: what is being saved lands first.
+    waitForFileWrites();
 }
 
 void Platform::enterForeground() {

@@ -31,6 +31,7 @@ struct Director::Impl {
     FrameRenderer* renderer = nullptr;
     int drawCalls = -1;
     double uploadBudget = 0;
+    bool uploaded = true;  // the last upload step left nothing to upload
     bool switchWaiting = false;
     std::function<void(Scene*)> observer;
     // A scene let go this frame: its textures are looked at again once the frame's release pool
@@ -189,6 +190,7 @@ void Director::drawFrame(double dt) {
     bool uploaded = true;
     if (impl_->renderer && impl_->uploadBudget > 0)
         uploaded = impl_->renderer->uploadTextures(impl_->uploadBudget);
+    impl_->uploaded = uploaded;
     // A scene switched to with its pictures still decoding would show without them; the outgoing
     // scene stays on until they are in.
     impl_->switchWaiting =
@@ -251,6 +253,10 @@ void Director::setRenderer(FrameRenderer* renderer) {
 void Director::setUploadBudget(double seconds) {
     impl_->uploadBudget = seconds;
 }
+bool Director::texturesUploaded() const {
+    return impl_->uploaded;
+}
+
 bool Director::switchWaiting() const {
     return impl_->switchWaiting;
 }
@@ -287,6 +293,7 @@ void Director::reset() {
     impl_->renderer = nullptr;
     impl_->drawCalls = -1;
     impl_->uploadBudget = 0;
+    impl_->uploaded = true;
     impl_->switchWaiting = false;
     impl_->design = design;
 }

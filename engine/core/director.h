@@ -101,6 +101,10 @@ public:
     // its first switch point, the renderer uploading as it draws (headless runs, which wait for
     // every decode before each frame).
     void setUploadBudget(double seconds);
+    // Whether the last frame's upload step left no decoded texture of the cache without its GPU
+    // copy; always true without an upload step. A picture that appears only once this holds is not
+    // uploaded whole inside the frame that first draws it.
+    bool texturesUploaded() const;
     // Whether a requested switch is waiting for its pictures.
     bool switchWaiting() const;
     // Draw calls of the last frame, or -1 when it was not drawn (no renderer is installed).

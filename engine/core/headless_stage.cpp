@@ -10,6 +10,7 @@
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/audio/audio_player.h"
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
@@ -26,6 +27,7 @@ void resetEngine() {
     Platform::reset();
     SpriteFrameCache::shared().reset();
     TextureCache::shared().reset();
+    waitForFileWrites();  // before the writable folder may go
     bridge::setCallObserver(nullptr);
     bridge::setBackend(nullptr);
     setMissingAssetHook(nullptr);
@@ -90,6 +92,7 @@ void HeadlessStage::waitForWorkers() {
     TextureCache::shared().waitForPendingLoads();
     HttpClient::shared().waitForTransfers();
     AudioPlayer::shared().waitForDecodes();
+    waitForFileWrites();
 }
 
 void HeadlessStage::frames(int count) {

@@ -5,6 +5,7 @@
 
 #include "engine/actions/action_manager.h"
 #include "engine/base/task_queue.h"
+#include "engine/scene/node.h"
 
 namespace engine {
 
@@ -24,25 +25,39 @@ struct Timer {
     bool removed = false;
 };
 
+// A node's timers. The entry holds the node while it is on the stage (not paused).
 struct TargetTimers {
-    RefPtr<Ref> target;
+    Node* target = nullptr;  // null once the node is gone
     std::vector<std::shared_ptr<Timer>> timers;
-    bool paused = false;
+    bool paused = true;
+
+    void hold() {
+        if (!paused) return;
+        paused = false;
+        target->retain();
+    }
+    // The caller may be inside one of the node's own methods (its exit or cleanup, or one of its own
+    // steps): the reference goes to the release pool, which lets it go at the end of the frame.
+    void letGo() {
+        if (paused) return;
+        paused = true;
+        if (target) target->autorelease();
+    }
 };
 
 struct Scheduler::Impl {
     std::vector<std::shared_ptr<TargetTimers>> targets;
 
-    std::shared_ptr<TargetTimers> find(Ref* target) const {
+    std::shared_ptr<TargetTimers> find(const Node* target) const {
         for (auto& t : targets)
-            if (t->target.get() == target) return t;
+            if (t->target == target) return t;
         return nullptr;
     }
     void dropEmpty() {
-        targets.erase(
-            std::remove_if(targets.begin(), targets.end(),
-                           [](const std::shared_ptr<TargetTimers>& t) { return t->timers.empty(); }),
-            targets.end());
+        auto empty = [](const std::shared_ptr<TargetTimers>& t) { return t->timers.empty(); };
+        for (auto& t : targets)
+            if (empty(t)) t->letGo();
+        targets.erase(std::remove_if(targets.begin(), targets.end(), empty), targets.end());
     }
 };
 
@@ -53,13 +68,14 @@ Scheduler& Scheduler::shared() {
     return *scheduler;
 }
 
-void Scheduler::schedule(Ref* target, const std::string& key, std::function<void(float)> step, float interval,
-                         int repeat, float delay, bool paused) {
+void Scheduler::schedule(Node* target, const std::string& key, std::function<void(float)> step,
+                         float interval, int repeat, float delay, bool paused) {
+    if (!target) return;
     auto entry = impl_->find(target);
     if (!entry) {
         entry = std::make_shared<TargetTimers>();
         entry->target = target;
-        entry->paused = paused;
+        if (!paused) entry->hold();
         impl_->targets.push_back(entry);
     }
     for (auto& timer : entry->timers) {
@@ -78,7 +94,7 @@ void Scheduler::schedule(Ref* target, const std::string& key, std::function<void
     entry->timers.push_back(timer);
 }
 
-void Scheduler::unschedule(Ref* target, const std::string& key) {
+void Scheduler::unschedule(Node* target, const std::string& key) {
     auto entry = impl_->find(target);
     if (!entry) return;
     for (auto it = entry->timers.begin(); it != entry->timers.end(); ++it) {
@@ -91,7 +107,7 @@ void Scheduler::unschedule(Ref* target, const std::string& key) {
     if (entry->timers.empty()) impl_->dropEmpty();
 }
 
-void Scheduler::unscheduleAll(Ref* target) {
+void Scheduler::unscheduleAll(Node* target) {
     auto entry = impl_->find(target);
     if (!entry) return;
     for (auto& timer : entry->timers) timer->removed = true;
@@ -99,19 +115,29 @@ void Scheduler::unscheduleAll(Ref* target) {
     impl_->dropEmpty();
 }
 
-bool Scheduler::isScheduled(Ref* target, const std::string& key) const {
+bool Scheduler::isScheduled(Node* target, const std::string& key) const {
     auto entry = impl_->find(target);
     if (!entry) return false;
     return std::any_of(entry->timers.begin(), entry->timers.end(),
                        [&](const std::shared_ptr<Timer>& t) { return t->key == key; });
 }
 
-void Scheduler::pauseTarget(Ref* target) {
-    if (auto entry = impl_->find(target)) entry->paused = true;
+void Scheduler::pauseTarget(Node* target) {
+    if (auto entry = impl_->find(target)) entry->letGo();
 }
 
-void Scheduler::resumeTarget(Ref* target) {
-    if (auto entry = impl_->find(target)) entry->paused = false;
+void Scheduler::resumeTarget(Node* target) {
+    if (auto entry = impl_->find(target)) entry->hold();
+}
+
+void Scheduler::forgetTarget(Node* target) {
+    auto entry = impl_->find(target);
+    if (!entry) return;
+    // Off the stage, so not held; its timers go without touching it.
+    entry->target = nullptr;
+    for (auto& timer : entry->timers) timer->removed = true;
+    entry->timers.clear();
+    impl_->dropEmpty();
 }
 
 void Scheduler::update(float dt) {
@@ -120,11 +146,11 @@ void Scheduler::update(float dt) {
     // Work on a snapshot: steps may schedule, unschedule or destroy targets while we run.
     auto snapshot = impl_->targets;
     for (auto& entry : snapshot) {
-        if (entry->paused) continue;
-        RefPtr<Ref> keepAlive = entry->target;
+        if (entry->paused || !entry->target) continue;
+        RefPtr<Node> keepAlive(entry->target);
         auto timers = entry->timers;
         for (auto& timer : timers) {
-            if (timer->removed || entry->paused) continue;
+            if (timer->removed || entry->paused || !entry->target) continue;
             timer->elapsed += dt;
             double due = (!timer->fired && timer->firstDelay >= 0) ? timer->firstDelay : timer->interval;
             if (timer->elapsed + kTimeEpsilon < due) continue;
@@ -135,7 +161,7 @@ void Scheduler::update(float dt) {
             bool last = timer->repeatsLeft == 0;
             if (timer->repeatsLeft > 0) --timer->repeatsLeft;
             auto step = timer->step;  // the step may unschedule (and so destroy) its own timer
-            if (last) unschedule(entry->target.get(), timer->key);
+            if (last) unschedule(entry->target, timer->key);
             step(passed);
         }
     }
@@ -147,8 +173,10 @@ void Scheduler::update(float dt) {
 void Scheduler::reset() {
     auto targets = std::move(impl_->targets);
     impl_->targets.clear();
-    for (auto& entry : targets)
+    for (auto& entry : targets) {
         for (auto& timer : entry->timers) timer->removed = true;
+        entry->letGo();
+    }
 }
 
 }  // namespace engine

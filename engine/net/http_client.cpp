@@ -198,6 +198,7 @@ struct HttpClient::Impl {
                 queue.pop_front();
             }
             RefPtr<HttpResponse> response = perform(request.get(), &abort, loopbackOnly.load());
+            if (response->succeeded() && request->preparation()) request->preparation()(*response);
             // The response now holds the request: the last reference goes on the drawing thread.
             request.reset();
             post(std::move(response));

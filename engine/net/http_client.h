@@ -36,6 +36,12 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const Callback& callback() const { return callback_; }
     void setCallback(Callback callback) { callback_ = std::move(callback); }
+    // Work on a successful answer that has no place on the drawing thread (parsing a long body,
+    // writing it to a file): it runs on the client's network thread before the callback is queued,
+    // so the callback, which shares its results through what both capture, sees all it did.
+    using Preparation = std::function<void(const HttpResponse& response)>;
+    const Preparation& preparation() const { return preparation_; }
+    void setPreparation(Preparation preparation) { preparation_ = std::move(preparation); }
 
     // The most body bytes the answer may have; a longer answer fails the transfer.
     std::size_t maxBodyBytes() const { return maxBodyBytes_; }
@@ -56,6 +62,7 @@ private:
     std::vector<char> body_;
     std::string tag_;
     Callback callback_;
+    Preparation preparation_;
     static constexpr std::size_t kDefaultMaxBodyBytes = 8 << 20;
     std::size_t maxBodyBytes_ = kDefaultMaxBodyBytes;
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{10000};

@@ -1,10 +1,9 @@
 #include "engine/render/png_writer.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
 
 // The encoder is compiled into this file only, its symbols kept private to it.
@@ -26,13 +25,6 @@ void appendBytes(void* context, void* data, int size) {
     out->insert(out->end(), bytes, bytes + size);
 }
 
-bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
-    return std::fclose(file.release()) == 0 && written;
-}
-
 }  // namespace
 
 bool writePng(const std::string& path, const DecodedImage& image) {
@@ -48,10 +40,9 @@ bool writePng(const std::string& path, const DecodedImage& image) {
         log("cannot write %s: PNG encoding failed", path.c_str());
         return false;
     }
-    std::string partial = path + ".part";
-    if (!writeFile(partial, png) || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        log("cannot write %s", path.c_str());
+    std::string error;
+    if (!writeFileAtomically(path, png.data(), png.size(), error)) {
+        log("cannot write %s: %s", path.c_str(), error.c_str());
         return false;
     }
     return true;

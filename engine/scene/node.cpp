@@ -24,6 +24,7 @@ Node::Node() = default;
 
 Node::~Node() {
     ActionManager::shared().forgetTarget(this);
+    Scheduler::shared().forgetTarget(this);
     for (auto& child : children_) child->parent_ = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -59,12 +60,38 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// A word as an error message shows it: in quotes, its first kQuotedBytes bytes only (then with its
+// length), control bytes written as \xNN, so one line stays one short line whatever the script holds.
+constexpr std::size_t kQuotedBytes = 80;
+
+std::string quoted(const std::string& word) {
+    std::string text = "'";
+    for (char c : word.substr(0, kQuotedBytes)) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            text += escaped;
+        } else {
+            text += c;
+        }
+    }
+    text += "'";
+    if (word.size() > kQuotedBytes) text += "... (" + std::to_string(word.size()) + " bytes)";
+    return text;
+}
+
+// Whether a number reader stopped at the end of the word: a NUL inside it ends the C string early.
+bool consumedWhole(const std::string& word, const char* end) {
+    return !word.empty() && end == word.c_str() + word.size();
+}
+
 double number(const std::string& word) {
     errno = 0;
     char* end = nullptr;
     double value = std::strtod(word.c_str(), &end);
-    if (word.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(value))
-        throw Malformed{"'" + word + "' is not a number"};
+    if (!consumedWhole(word, end) || errno == ERANGE || !std::isfinite(value))
+        throw Malformed{quoted(word) + " is not a number"};
     return value;
 }
 
@@ -76,9 +103,9 @@ std::string limitText(double limit) {
 
 double seconds(const std::string& word) {
     double value = number(word);
-    if (value < 0) throw Malformed{"'" + word + "' is not a duration (seconds, not negative)"};
+    if (value < 0) throw Malformed{quoted(word) + " is not a duration (seconds, not negative)"};
     if (value > kMaxScriptSeconds)
-        throw Malformed{"'" + word + "' is past the limit of " + limitText(kMaxScriptSeconds) +
+        throw Malformed{quoted(word) + " is past the limit of " + limitText(kMaxScriptSeconds) +
                         " seconds (one game hour)"};
     return value;
 }
@@ -86,7 +113,7 @@ double seconds(const std::string& word) {
 double coordinate(const std::string& word) {
     double value = number(word);
     if (std::fabs(value) > kMaxScriptCoordinate)
-        throw Malformed{"'" + word + "' is past the limit of " + limitText(kMaxScriptCoordinate) +
+        throw Malformed{quoted(word) + " is past the limit of " + limitText(kMaxScriptCoordinate) +
                         " design points either way"};
     return value;
 }
@@ -95,21 +122,21 @@ int integer(const std::string& word) {
     errno = 0;
     char* end = nullptr;
     long value = std::strtol(word.c_str(), &end, 10);
-    if (word.empty() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
-        throw Malformed{"'" + word + "' is not a whole number"};
+    if (!consumedWhole(word, end) || errno == ERANGE || value < INT_MIN || value > INT_MAX)
+        throw Malformed{quoted(word) + " is not a whole number"};
     return static_cast<int>(value);
 }
 
 int count(const std::string& word) {
     int value = integer(word);
-    if (value < 0) throw Malformed{"'" + word + "' is not a count (a whole number, not negative)"};
+    if (value < 0) throw Malformed{quoted(word) + " is not a count (a whole number, not negative)"};
     return value;
 }
 
 int frameCount(const std::string& word) {
     int value = count(word);
     if (value > kMaxScriptFrames)
-        throw Malformed{"'" + word + "' is past the limit of " + std::to_string(kMaxScriptFrames) +
+        throw Malformed{quoted(word) + " is past the limit of " + std::to_string(kMaxScriptFrames) +
                         " frames (one game hour)"};
     return value;
 }
@@ -127,7 +154,7 @@ ScriptCommand::NodePath nodePath(const std::string& word) {
         try {
             path.push_back(integer(step));
         } catch (const Malformed&) {
-            throw Malformed{"'" + word + "' is not a node path (tags separated by '/')"};
+            throw Malformed{quoted(word) + " is not a node path (tags separated by '/')"};
         }
         if (slash == std::string::npos) return path;
         start = slash + 1;
@@ -137,7 +164,7 @@ ScriptCommand::NodePath nodePath(const std::string& word) {
 bool onOff(const std::string& word, const char* yes, const char* no) {
     if (word == yes) return true;
     if (word == no) return false;
-    throw Malformed{"'" + word + "' is neither " + yes + " nor " + no};
+    throw Malformed{quoted(word) + " is neither " + yes + " nor " + no};
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
@@ -148,7 +175,7 @@ void parseAnswer(const std::vector<std::string>& w, ScriptCommand& c) {
     c.name = w[1];
     const HostMethod* method = findHostMethod(c.name);
     if (!method || !answersBoolean(*method))
-        throw Malformed{"'" + c.name + "' is not a host method that answers"};
+        throw Malformed{quoted(c.name) + " is not a host method that answers"};
     c.args.assign(w.begin() + 2, w.end() - 1);
     int wanted = parameterCount(method->signature);
     if (!c.args.empty() && static_cast<int>(c.args.size()) != wanted)
@@ -157,7 +184,7 @@ void parseAnswer(const std::vector<std::string>& w, ScriptCommand& c) {
 }
 
 int sceneValue(const std::string& word) {
-    const Malformed notAScene{"'" + word + "' is neither a scene value (" + std::to_string(SCENE_PRACTICE) +
+    const Malformed notAScene{quoted(word) + " is neither a scene value (" + std::to_string(SCENE_PRACTICE) +
                               " to " + std::to_string(SCENE_REWARD) + ") nor a scene's name (" +
                               directSceneNames() + ")"};
     int value = 0;
@@ -172,7 +199,7 @@ int sceneValue(const std::string& word) {
 
 void parseHost(const std::vector<std::string>& w, ScriptCommand& c) {
     c.name = w[1];
-    if (!isNativeEntry(c.name)) throw Malformed{"'" + c.name + "' is not a native entry point"};
+    if (!isNativeEntry(c.name)) throw Malformed{quoted(c.name) + " is not a native entry point"};
     if (w.size() == 3) {
         if (!nativeEntryTakesFlag(c.name)) throw Malformed{c.name + " takes no argument"};
         c.flag = onOff(w[2], "true", "false");
@@ -245,7 +272,9 @@ bool parseArguments(const std::vector<std::string>& w, ScriptCommand& c) {
         case Kind::Dump: {
             if (n != 1) return false;
             const char* extension = c.kind == Kind::Screenshot ? ".png" : ".json";
-            if (!endsWith(w[1], extension)) throw Malformed{"'" + w[1] + "' does not end with " + extension};
+            if (!endsWith(w[1], extension)) throw Malformed{quoted(w[1]) + " does not end with " + extension};
+            // A file name is used as a C string: one holding a NUL would name another file.
+            if (w[1].find('\0') != std::string::npos) throw Malformed{quoted(w[1]) + " holds a NUL byte"};
             c.name = w[1];
             return true;
         }
@@ -288,7 +317,7 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& commands, 
         for (const CommandForm& candidate : kForms)
             if (w[0] == candidate.word) form = &candidate;
         if (!form) {
-            error = {lineNumber, "unknown command '" + w[0] + "'"};
+            error = {lineNumber, "unknown command " + quoted(w[0])};
             return false;
         }
         ScriptCommand command;

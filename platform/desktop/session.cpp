@@ -9,6 +9,7 @@
 #include "engine/assets/texture_cache.h"
 #include "engine/audio/audio_fan_out.h"
 #include "engine/audio/audio_player.h"
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
 #include "engine/base/task_queue.h"
 #include "engine/core/application.h"
@@ -35,6 +36,7 @@ void resetEngine() {
     engine::HttpClient::shared().waitForTransfers();
     engine::HttpClient::shared().setLoopbackOnly(false);
     engine::TextureCache::shared().reset();
+    engine::waitForFileWrites();  // what the run saved is on the disk before it ends
     engine::completionQueue().drain();
     ANDROIDPlayMovie::discardPending();
     engine::Director::shared().reset();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 using desktop::ScriptCommand;
@@ -121,8 +124,9 @@ TEST(ScriptParsing, CommentsAndBlankLinesAreSkippedAndLinesKeepTheirNumbers) {
 }
 
 TEST(ScriptParsing, AMalformedLineIsNamedByNumberAndSaysWhatIsWrong) {
+    using namespace std::string_view_literals;
     struct Case {
-        const char* line;
+        std::string_view line;  // some hold NUL bytes
         const char* says;
     };
     const Case cases[] = {
@@ -180,13 +184,20 @@ TEST(ScriptParsing, AMalformedLineIsNamedByNumberAndSaysWhatIsWrong) {
         {"open-scene 3 4", "expected open-scene VALUE|NAME"},
         {"return-scene", "expected return-scene VALUE|NAME"},
         {"return-scene 0", "neither a scene value"},
+        // A NUL inside a word ends the C string the number readers see; the word is still refused.
+        {"wait 1\0garbage"sv, "'1\\x00garbage' is not a number"},
+        {"frames 2\0x"sv, "'2\\x00x' is not a whole number"},
+        {"tap 1\0 2"sv, "not a number"},
+        {"tap-node 7/3\0"sv, "not a node path"},
+        {"open-scene 3\0"sv, "neither a scene value"},
+        {"screenshot a\0b.png"sv, "'a\\x00b.png' holds a NUL byte"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        const std::string line(c.line);
+        SCOPED_TRACE(line);
         std::vector<ScriptCommand> commands;
         desktop::ScriptError error;
-        EXPECT_FALSE(desktop::parseScript(std::string("wait 1\n# fine so far\n") + c.line + "\nwait 1\n",
-                                          commands, error));
+        EXPECT_FALSE(desktop::parseScript("wait 1\n# fine so far\n" + line + "\nwait 1\n", commands, error));
         EXPECT_EQ(error.line, 3);
         EXPECT_NE(error.message.find(c.says), std::string::npos) << error.message;
         EXPECT_EQ(error.text().rfind("line 3: ", 0), 0u) << error.text();
@@ -194,3 +205,32 @@ TEST(ScriptParsing, AMalformedLineIsNamedByNumberAndSaysWhatIsWrong) {
 }
 
 }  // namespace
+
+// A refused word is quoted by its start only, with its length, so that a huge word gives a short
+// error line.
+TEST(ScriptParsing, ARefusedWordIsQuotedCutShortWithItsLength) {
+    const std::string word(1 << 20, '7');
+    struct Case {
+        std::string line;
+        std::size_t refusedBytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"wait " + word + "x", word.size() + 1, "is not a number"},
+        {"frames " + word, word.size(), "is not a whole number"},
+        {word + "go", word.size() + 2, "unknown command"},
+        {"screenshot " + word, word.size(), "does not end with .png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::vector<ScriptCommand> commands;
+        desktop::ScriptError error;
+        EXPECT_FALSE(desktop::parseScript(c.line, commands, error));
+        const std::string text = error.text();
+        EXPECT_LT(text.size(), 200u) << text.substr(0, 200);
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find("'" + word.substr(0, 80) + "'... (" + std::to_string(c.refusedBytes) + " bytes)"),
+                  std::string::npos)
+            << text;
+    }
+}

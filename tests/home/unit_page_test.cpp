@@ -112,6 +112,22 @@ TEST(UnitPageView, BeginsAtBuildingAndEndsAtLeaving) {
     EXPECT_EQ(unloaded, 4);
 }
 
+// A page the loader has built but never shows (the loader is replaced before its fade ends) still
+// ends the page view it began.
+TEST(UnitPageView, APageThatNeverCameOnEndsItsViewAsItGoes) {
+    ridetest::RideStage stage;
+    stage.start(engine::make<engine::Scene>());
+    SKLoading::replaceRunningScene(SCENE_UNIT);
+    stage.frames(2);
+    ASSERT_NE(stage.layer<SKLoading>(), nullptr);
+    ASSERT_EQ(stage.hostCallCount("sendMSG_UmengAnalytics"), 1) << "the loader built the page";
+    stage.start(engine::make<engine::Scene>());
+    stage.frames(2);
+    ASSERT_EQ(stage.hostCallCount("sendMSG_UmengAnalytics"), 2);
+    EXPECT_EQ(std::get<std::string>(stage.hostCalls().back().args.at(0)), "unit");
+    EXPECT_EQ(std::get<int>(stage.hostCalls().back().args.at(1)), 2);
+}
+
 // Each biscuit clicks once and goes to its activity's loader; while this build lacks the
 // activity's scene it logs so and the page stays. The big biscuit starts the park adventure.
 TEST(UnitPageBiscuits, EachOpensItsActivitysLoaderWithOneClick) {

@@ -31,19 +31,26 @@ std::string textMember(const Json::Value& item, const char* key) {
     return member.isString() ? member.asString() : std::string();
 }
 
+bool holdsNul(const std::string& text) {
+    return text.find('\0') != std::string::npos;
+}
+
+// A text the host would read as a C string, cut at its first NUL, or one far longer than any name.
+bool unsafeText(const std::string& text) {
+    return holdsNul(text) || text.size() > kMaxTextBytes;
+}
+
 }  // namespace
 
-std::vector<Item> itemsWithDisplayOrder(const std::string& text, int displayOrder, bool* parsed) {
-    std::vector<Item> items;
-    Json::Value parsedRoot;
-    bool isJson = parse(text, parsedRoot);
-    if (parsed) *parsed = isJson;
-    const Json::Value& root = parsedRoot;
-    if (!isJson || !root.isObject()) return items;
+Answer read(const std::string& text, int displayOrder, std::size_t mostHandled) {
+    Answer answer;
+    Json::Value root;
+    answer.parsed = parse(text, root);
+    if (!answer.parsed || !root.isObject()) return answer;
     const Json::Value& data = root["data"];
-    if (!data.isObject()) return items;
+    if (!data.isObject()) return answer;
     const Json::Value& list = data["resourceList"];
-    if (!list.isArray()) return items;
+    if (!list.isArray()) return answer;
     for (const Json::Value& entry : list) {
         if (!entry.isObject()) continue;
         const Json::Value& order = entry["displayOrder"];
@@ -54,9 +61,19 @@ std::vector<Item> itemsWithDisplayOrder(const std::string& text, int displayOrde
         item.action = textMember(entry, "action");
         item.title = textMember(entry, "title");
         item.subtitle = textMember(entry, "subtitle");
-        items.push_back(std::move(item));
+        if (unsafeText(item.action) || unsafeText(item.title) || unsafeText(item.subtitle) ||
+            (item.original && holdsNul(*item.original))) {
+            ++answer.refused;
+            continue;
+        }
+        answer.last = item;
+        if (!item.original) continue;
+        if (answer.handled.size() < mostHandled)
+            answer.handled.push_back(std::move(item));
+        else
+            ++answer.pastLimit;
     }
-    return items;
+    return answer;
 }
 
 std::string escaped(const std::string& text) {

@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "engine/assets/file_utils.h"
-#include "engine/assets/image_decoder.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/assets/user_defaults.h"
+#include "engine/base/atomic_file.h"
 #include "engine/base/log.h"
+#include "engine/core/director.h"
 #include "host/JNItools.h"
 #include "plugins/ads/FeedJson.h"
 #include "plugins/ads/VTCommendSprite.h"
@@ -23,6 +24,7 @@ constexpr const char* kPictureTag = "RecommendImg.jpg";
 constexpr const char* kShowKey = "adsisshow";
 constexpr const char* kBuiltInBanner = "plugs/ads/images/banner.jpg";
 constexpr const char* kSourcePath = "jni/../../Classes/plugins/ads/PublicADS";
+constexpr const char* kBannerWaitKey = "PublicADS.bannerWaitsForItsPicture";
 // A received body is logged only this far: the rest of a long answer says nothing more.
 constexpr std::size_t kLoggedBodyBytes = 256;
 
@@ -35,7 +37,27 @@ struct FetchJob {
     RefPtr<PublicADS> client;
     std::chrono::milliseconds connectTimeout;
     std::chrono::milliseconds totalTimeout;
+    int displayOrder;
+    std::string writableFolder;
 };
+
+// Writes a file of the writable directory whole or not at all (the old file stays unless the new one
+// was written and synced); false after one log line. Safe on any thread: the feed's list is written
+// on the network thread, the picture on a worker.
+bool saveFile(const std::string& path, const void* data, std::size_t size) {
+    std::string error;
+    if (writeFileAtomically(path, data, size, error)) return true;
+    log("PublicADS: cannot write %s: %s", path.c_str(), error.c_str());
+    return false;
+}
+
+ADS* adsOf(const FeedJson::Item& item) {
+    ADS* ads = make<ADS>();
+    ads->setAction(item.action);
+    ads->setTitle(item.title);
+    ads->setSubTitle(item.subtitle);
+    return ads;
+}
 
 std::string bodyText(const HttpResponse& response) {
     return std::string(response.body().begin(), response.body().end());
@@ -56,15 +78,6 @@ bool reportResponse(const HttpResponse* response) {
         return false;
     }
     return true;
-}
-
-bool isDecodablePicture(const std::vector<char>& body) {
-    std::vector<std::uint8_t> bytes(body.begin(), body.end());
-    DecodedImage image;
-    std::string error;
-    if (decodeImage(bytes, image, error) == ImageResult::decoded) return true;
-    log("the recommended picture cannot be shown: %s", error.c_str());
-    return false;
 }
 
 }  // namespace
@@ -142,7 +155,8 @@ void PublicADS::getAds() {
 }
 
 int PublicADS::getAds_thread_start() {
-    auto* job = new FetchJob{adsUrl_, requestData_, RefPtr<PublicADS>(this), connectTimeout_, totalTimeout_};
+    auto* job = new FetchJob{adsUrl_,       requestData_,  RefPtr<PublicADS>(this),           connectTimeout_,
+                             totalTimeout_, displayOrder_, FileUtils::shared().writablePath()};
     // Counted from now, so a headless frame waits for this transfer even before the thread runs.
     HttpClient::shared().announceRequest();
     pthread_attr_t attributes;
@@ -171,9 +185,15 @@ void* PublicADS::getAds_thread_run(void* data) {
     request->setTag(kFeedTag);
     request->setMaxBodyBytes(kFeedBodyLimit);
     request->setTimeouts(job->connectTimeout, job->totalTimeout);
-    // The request holds the client until it is answered on the drawing thread.
-    request->setCallback([client = std::move(job->client)](HttpResponse* response) {
-        client->getRecommendFinish(nullptr, response);
+    // The answer is parsed (and the list written) on the network thread, which hands what it made
+    // of it to the callback on the drawing thread. The request holds the client until then.
+    auto feed = std::make_shared<ReceivedFeed>();
+    request->setPreparation(
+        [feed, order = job->displayOrder, folder = job->writableFolder](const HttpResponse& response) {
+            receiveFeed(response, order, folder, *feed);
+        });
+    request->setCallback([client = std::move(job->client), feed](HttpResponse* response) {
+        client->getRecommendFinish(response, *feed);
     });
     // Logged before the hand-off, so the line is held before the transfer can end: a headless
     // frame that waits for the transfer then always finds it.
@@ -186,21 +206,47 @@ void* PublicADS::getAds_thread_run(void* data) {
 
 // The feed's answer --------------------------------------------------------------------------------
 
-void PublicADS::getRecommendFinish(Node*, HttpResponse* response) {
+struct PublicADS::ReceivedFeed {
+    FeedJson::Answer answer;
+    bool listWritten = false;
+};
+
+void PublicADS::receiveFeed(const HttpResponse& response, int displayOrder, const std::string& folder,
+                            ReceivedFeed& feed) {
+    if (response.body().empty()) return;
+    feed.answer = FeedJson::read(bodyText(response), displayOrder, kMostHandledItems);
+    // Handling the items one by one would write the same body once for each: it is written once.
+    if (!feed.answer.handled.empty())
+        feed.listWritten =
+            saveFile(folder + response.request()->tag(), response.body().data(), response.body().size());
+}
+
+// Each matching item (up to kMostHandledItems) in feed order: picture ready cleared, its picture
+// asked for, the host asked whether its app is installed. The list was written on the network
+// thread; "adsisshow" is stored once, as the last item left it.
+void PublicADS::getRecommendFinish(HttpResponse* response, const ReceivedFeed& feed) {
     if (!reportResponse(response)) return;
-    std::string text = bodyText(*response);
-    log("receiveData = %.*s", static_cast<int>(std::min(text.size(), kLoggedBodyBytes)), text.c_str());
-    bool parsed = false;
-    std::vector<FeedJson::Item> items = FeedJson::itemsWithDisplayOrder(text, displayOrder_, &parsed);
-    if (!parsed) return;
+    const FeedJson::Answer& answer = feed.answer;
+    const std::vector<char>& body = response->body();
+    log("receiveData = %.*s", static_cast<int>(std::min(body.size(), kLoggedBodyBytes)), body.data());
+    if (!answer.parsed) return;
     log("------------------------->json reader get serverArray");
-    for (const FeedJson::Item& item : items) {
-        if (!item.original) continue;
+    if (answer.refused > 0)
+        log("PublicADS: %zu items skipped: a name, address or package holds a NUL byte or is longer than %zu "
+            "bytes",
+            answer.refused, FeedJson::kMaxTextBytes);
+    if (answer.pastLimit > 0)
+        log("PublicADS: %zu further items of display order %d skipped: at most %zu are handled",
+            answer.pastLimit, displayOrder_, kMostHandledItems);
+    if (answer.handled.empty()) return;
+    if (feed.listWritten) listedAds_ = answer.last;
+    bool show = false;
+    for (const FeedJson::Item& item : answer.handled) {
         pictureReady_ = false;
         sendPictureRequest(*item.original);
-        saveImageList(response);
-        setShowAds(text, true);
+        show = decideShowAds(answer.last.subtitle);
     }
+    storeShowAds(show);
 }
 
 void PublicADS::sendPictureRequest(const std::string& url) {
@@ -216,34 +262,33 @@ void PublicADS::sendPictureRequest(const std::string& url) {
     HttpClient::shared().send(request.get());
 }
 
-// The picture's answer: ready only once a complete picture that decodes has been written.
 void PublicADS::downLoadImgBack(Node*, HttpResponse* response) {
     if (!reportResponse(response)) return;
-    if (!isDecodablePicture(response->body())) return;
-    if (saveImageList(response)) pictureReady_ = true;
+    picturesToDecode_.emplace_back(response);
+    if (picturesToDecode_.size() == 1) decodeNextPicture();
 }
 
-bool PublicADS::saveImageList(HttpResponse* response) {
-    if (!response) return false;
-    const std::string path = FileUtils::shared().writablePath() + response->request()->tag();
-    const std::string partial = path + ".part";
-    const std::vector<char>& body = response->body();
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(body.data(), static_cast<std::streamsize>(body.size()));
-        out.close();
-        if (!out) {
-            log("PublicADS: cannot write %s", partial.c_str());
-            std::remove(partial.c_str());
-            return false;
-        }
+// The oldest picture answer decodes on the pool, where a picture that decodes is also written to
+// its file: neither the decode nor the disk holds up a frame.
+void PublicADS::decodeNextPicture() {
+    if (picturesToDecode_.empty()) return;
+    const HttpResponse& response = *picturesToDecode_.front();
+    const std::string path = FileUtils::shared().writablePath() + response.request()->tag();
+    const std::vector<char>& body = response.body();
+    TextureCache::shared().addImageDataAsync(
+        path, std::vector<std::uint8_t>(body.begin(), body.end()),
+        [path](const std::vector<std::uint8_t>& bytes) { return saveFile(path, bytes.data(), bytes.size()); },
+        [client = RefPtr<PublicADS>(this)](Texture* picture) { client->pictureDecoded(picture); });
+}
+
+// Ready only once a complete picture that decodes has been written.
+void PublicADS::pictureDecoded(Texture* picture) {
+    picturesToDecode_.pop_front();
+    if (picture) {
+        pictureReady_ = true;
+        bannerPicture_ = picture;
     }
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-        log("PublicADS: cannot write %s", path.c_str());
-        std::remove(partial.c_str());
-        return false;
-    }
-    return true;
+    decodeNextPicture();
 }
 
 // Files and the stored setting ---------------------------------------------------------------------
@@ -266,34 +311,31 @@ bool PublicADS::isShowAds() {
     return false;
 }
 
-void PublicADS::setShowAds(const std::string& text, bool flag) {
-    bool show = false;
-    if (flag) {
-        std::string package = getCurrentAds(text)->getSubTitle();
-        bool installed = JNItools::callJavaStaticStringMathodgetbool("isAppInstalled", package);
-        show = !installed && package.size() > 1;
-    }
+bool PublicADS::decideShowAds(const std::string& package) {
+    bool installed = JNItools::callJavaStaticStringMathodgetbool("isAppInstalled", package);
+    bool show = !installed && package.size() > 1;
     log("################setShowAds  isshow:%d", show ? 1 : 0);
+    return show;
+}
+
+void PublicADS::storeShowAds(bool show) {
     UserDefaults::shared().setBool(kShowKey, show);
-    UserDefaults::shared().flush();
+    UserDefaults::shared().flushInBackground();
 }
 
 ADS* PublicADS::getCurrentAds(const std::string& text) {
-    ADS* ads = make<ADS>();
-    for (const FeedJson::Item& item : FeedJson::itemsWithDisplayOrder(text, displayOrder_)) {
-        ads->setAction(item.action);
-        ads->setTitle(item.title);
-        ads->setSubTitle(item.subtitle);
-    }
-    return ads;
+    return adsOf(FeedJson::read(text, displayOrder_, 0).last);
 }
 
 ADS* PublicADS::getLocalAds() {
     const std::string path = FileUtils::shared().writablePath() + kFeedTag;
     if (!isFileExist(path)) return make<ADS>();
     log("file is exit");
+    // The list this run wrote says what it was parsed into then: a long list is not parsed again on
+    // the drawing thread when the banner shows.
+    if (listedAds_) return adsOf(*listedAds_);
     std::vector<std::uint8_t> bytes;
-    if (!FileUtils::readWholeFile(path, bytes) || bytes.size() > kFeedBodyLimit) return make<ADS>();
+    if (!FileUtils::readWholeFile(path, bytes, kFeedBodyLimit)) return make<ADS>();
     return getCurrentAds(std::string(bytes.begin(), bytes.end()));
 }
 
@@ -310,10 +352,12 @@ bool PublicADS::setADsShow(Node* parent) {
     if (pictureReady_) {
         const std::string path = getAdsImgPath();
         log("path: %s", path.c_str());
-        Texture* texture = isFileExist(path) ? TextureCache::shared().addImage(path) : nullptr;
-        if (VTCommendSprite* banner = texture ? VTCommendSprite::CreateSpriteWithTexture(texture) : nullptr) {
-            parent->addChild(banner, kBannerZOrder, kBannerTag);
-            log("show net file");
+        // The picture decoded when it arrived; the banner shows once a run, so it is let go now.
+        RefPtr<Texture> picture = std::move(bannerPicture_);
+        if (VTCommendSprite* banner = picture && isFileExist(path)
+                                          ? VTCommendSprite::CreateSpriteWithTexture(picture.get())
+                                          : nullptr) {
+            addBanner(parent, banner, "show net file");
             return true;
         }
         // This run's one show is already taken: the built-in banner stands in for the lost picture.
@@ -324,7 +368,23 @@ bool PublicADS::setADsShow(Node* parent) {
         log("PublicADS: the built-in banner cannot be built");
         return false;
     }
-    parent->addChild(banner, kBannerZOrder, kBannerTag);
-    log("show local file");
+    addBanner(parent, banner, "show local file");
     return true;
+}
+
+// The banner goes on at once when every decoded picture has its GPU copy (always without an upload
+// step); otherwise it waits on the parent, frame by frame, so that no frame uploads a large
+// picture whole just to draw it.
+void PublicADS::addBanner(Node* parent, VTCommendSprite* banner, const char* logLine) {
+    log("%s", logLine);
+    if (Director::shared().texturesUploaded()) {
+        parent->addChild(banner, kBannerZOrder, kBannerTag);
+        return;
+    }
+    RefPtr<VTCommendSprite> waiting(banner);
+    parent->schedule(kBannerWaitKey, [parent, waiting](float) {
+        if (!Director::shared().texturesUploaded()) return;
+        parent->unschedule(kBannerWaitKey);
+        parent->addChild(waiting.get(), kBannerZOrder, kBannerTag);
+    });
 }

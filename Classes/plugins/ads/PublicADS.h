@@ -4,13 +4,19 @@
 
 #include <chrono>
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/assets/texture.h"
 #include "engine/base/ref.h"
 #include "engine/net/http_client.h"
 #include "engine/scene/node.h"
 #include "plugins/ads/ADS.h"
+#include "plugins/ads/FeedJson.h"
+
+class VTCommendSprite;
 
 // The recommendation feed client: at launch it asks the resource server for its list, keeps the item
 // with its display order, downloads that item's picture into the writable directory and stores
@@ -23,6 +29,8 @@ public:
     // Answers past these sizes fail as transfers.
     static constexpr std::size_t kFeedBodyLimit = 1 << 20;
     static constexpr std::size_t kPictureBodyLimit = 8 << 20;
+    // The most matching items of one feed answer that are handled; each sends a picture request.
+    static constexpr std::size_t kMostHandledItems = 16;
     static constexpr int kBannerTag = 252;
     static constexpr int kBannerZOrder = 1000;
 
@@ -68,12 +76,9 @@ public:
     // The fetch thread: one request to the feed, handed to the HTTP client.
     static void* getAds_thread_run(void* job);
 
-    // The feed's answer and the picture's answer, on the drawing thread.
-    void getRecommendFinish(engine::Node* sender, engine::HttpResponse* response);
+    // The picture's answer, on the drawing thread: the picture decodes on the worker pool, which
+    // also writes it to the writable directory; it is ready once both are done.
     void downLoadImgBack(engine::Node* sender, engine::HttpResponse* response);
-    // Writes a response's body to the writable directory under its request's tag, whole or not at
-    // all: the old file stays unless the new one was written completely.
-    bool saveImageList(engine::HttpResponse* response);
 
     // Writable directory + "RecommendImg.jpg".
     std::string getAdsImgPath() const;
@@ -82,10 +87,12 @@ public:
 
     // Whether a banner may be shown now: "adsisshow", and only the first time in a run.
     bool isShowAds();
-    // Decides whether the recommendation in a feed text may be shown (its app is not installed)
-    // and stores the answer under "adsisshow" at once.
-    void setShowAds(const std::string& text, bool flag);
-    // The item with the display order in a feed text, or from the cached "recommendlist"; empty
+    // Whether the recommendation of that package may be shown: its app is not installed (the host
+    // is asked, even for a short name) and the name says which app it is. Logs the decision.
+    bool decideShowAds(const std::string& package);
+    // Stores the decision under "adsisshow" and flushes the settings (without waiting for the disk).
+    void storeShowAds(bool show);
+    // The last item with the display order in a feed text, or in the cached "recommendlist"; empty
     // texts when there is none.
     ADS* getCurrentAds(const std::string& text);
     ADS* getLocalAds();
@@ -97,8 +104,18 @@ public:
     bool isPictureReady() const { return pictureReady_; }
 
 private:
+    struct ReceivedFeed;
     PublicADS() = default;
+    // The feed's answer on the network thread: parsed once, and the list written when it names an
+    // item to handle.
+    static void receiveFeed(const engine::HttpResponse& response, int displayOrder, const std::string& folder,
+                            ReceivedFeed& feed);
+    // The feed's answer on the drawing thread, with what the network thread made of it.
+    void getRecommendFinish(engine::HttpResponse* response, const ReceivedFeed& feed);
     void sendPictureRequest(const std::string& url);
+    void decodeNextPicture();
+    void pictureDecoded(engine::Texture* picture);
+    void addBanner(engine::Node* parent, VTCommendSprite* banner, const char* logLine);
 
     std::string adsUrl_;
     std::string requestData_;
@@ -110,4 +127,11 @@ private:
     pthread_t fetchThread_{};
     int showCounter_ = 0;
     bool pictureReady_ = false;
+    // Picture answers waiting for their decode, the oldest decoding: one at a time, so that the
+    // later picture's file and texture win.
+    std::deque<engine::RefPtr<engine::HttpResponse>> picturesToDecode_;
+    // The decoded picture of the ready item, kept for the banner (which shows once a run).
+    engine::RefPtr<engine::Texture> bannerPicture_;
+    // The recommendation of the list this run wrote, as it was parsed on the network thread.
+    std::optional<FeedJson::Item> listedAds_;
 };

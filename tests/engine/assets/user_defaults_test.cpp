@@ -9,6 +9,8 @@
 
 #include "asset_test_fixture.h"
 #include "engine/assets/file_utils.h"
+#include "engine/base/atomic_file.h"
+#include "engine/base/log.h"
 
 namespace engine {
 namespace {
@@ -53,7 +55,7 @@ TEST_F(UserDefaultsTest, FlushedValuesSurviveAReloadAndUnflushedOnesDoNot) {
     EXPECT_EQ(defaults.getInt("player_sex", 0), -3);
     EXPECT_EQ(defaults.getString("odd", ""), "<tag> & \"quotes\" ");
     EXPECT_FALSE(defaults.getBool("unsaved", false));
-    EXPECT_FALSE(fs::exists(writable_ + "UserDefault.xml.tmp"));
+    EXPECT_FALSE(fs::exists(writable_ + "UserDefault.xml.part"));
 }
 
 TEST_F(UserDefaultsTest, EveryTextReadsBackByteForByte) {
@@ -107,7 +109,7 @@ TEST_F(UserDefaultsTest, FailedWriteLeavesThePreviousFileWhole) {
     const std::string before = fileContent();
 
     // The temporary file cannot be made: a folder stands in its place.
-    fs::create_directory(writable_ + "UserDefault.xml.tmp");
+    fs::create_directory(writable_ + "UserDefault.xml.part");
     defaults.setBool("adsisshow", true);
     logLines_.clear();
     EXPECT_FALSE(defaults.flush());
@@ -116,11 +118,31 @@ TEST_F(UserDefaultsTest, FailedWriteLeavesThePreviousFileWhole) {
     defaults.reload();
     EXPECT_FALSE(defaults.getBool("adsisshow", true));
 
-    fs::remove(writable_ + "UserDefault.xml.tmp");
+    fs::remove(writable_ + "UserDefault.xml.part");
     defaults.setBool("adsisshow", true);
     ASSERT_TRUE(defaults.flush());
     defaults.reload();
     EXPECT_TRUE(defaults.getBool("adsisshow", false));
+}
+
+// A flush in the background is on the disk before the next reload; one that cannot be written logs
+// one line and leaves the previous file whole.
+TEST_F(UserDefaultsTest, ABackgroundFlushLandsBeforeAReloadAndAFailureLeavesTheFileWhole) {
+    defaults.setBool("adsisshow", false);
+    defaults.flushInBackground();
+    defaults.reload();
+    EXPECT_FALSE(defaults.getBool("adsisshow", true));
+
+    fs::create_directory(writable_ + "UserDefault.xml.part");
+    defaults.setBool("adsisshow", true);
+    logLines_.clear();
+    defaults.flushInBackground();
+    waitForFileWrites();
+    deliverHeldLogLines();  // lines of the writer's thread reach the listeners from here
+    EXPECT_EQ(logLinesContaining("cannot save " + writable_ + "UserDefault.xml"), 1);
+    defaults.reload();
+    EXPECT_FALSE(defaults.getBool("adsisshow", true));
+    fs::remove(writable_ + "UserDefault.xml.part");
 }
 
 TEST_F(UserDefaultsTest, CorruptFileLogsOneLineAndReadsAsEmpty) {
@@ -138,6 +160,53 @@ TEST_F(UserDefaultsTest, CorruptFileLogsOneLineAndReadsAsEmpty) {
     ASSERT_TRUE(defaults.flush());
     defaults.reload();
     EXPECT_EQ(defaults.getInt("level", 0), 2);
+}
+
+// A settings file past the cap is no file this game wrote: it is moved aside without being read
+// whole, the defaults are used, and the next flush starts a sound file again. The sparse file
+// claims 64 GiB, which a reader that did not stop at the cap would never get through.
+TEST_F(UserDefaultsTest, AFileLargerThanTheCapIsMovedAsideUnreadAndTheDefaultsUsed) {
+    const std::string path = writable_ + "UserDefault.xml";
+    struct Case {
+        const char* name;
+        std::uintmax_t bytes;
+    };
+    const Case cases[] = {
+        {"2 MiB of settings", 2u << 20},
+        {"one byte past the cap", UserDefaults::kMaxFileBytes + 1},
+        {"a sparse 64 GiB file", std::uintmax_t{64} << 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path + ".too-large");
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << "<plist><dict><key>adsisshow</key><string>0</string>";
+        }
+        fs::resize_file(path, c.bytes);
+        logLines_.clear();
+        defaults.reload();
+        EXPECT_TRUE(defaults.getBool("adsisshow", true));
+        ASSERT_EQ(logLines_.size(), 1u);
+        EXPECT_NE(logLines_[0].find("moved aside to " + path + ".too-large"), std::string::npos)
+            << logLines_[0];
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(fs::file_size(path + ".too-large"), c.bytes);
+
+        defaults.setBool("adsisshow", false);
+        ASSERT_TRUE(defaults.flush());
+        defaults.reload();
+        EXPECT_FALSE(defaults.getBool("adsisshow", true));
+    }
+
+    // A file of exactly the cap is still read.
+    std::string atTheCap = "<plist><dict><key>level</key><string>3</string></dict></plist>";
+    atTheCap.resize(UserDefaults::kMaxFileBytes, ' ');
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << atTheCap;
+    logLines_.clear();
+    defaults.reload();
+    EXPECT_EQ(defaults.getInt("level", 0), 3);
+    EXPECT_TRUE(fs::exists(path));
 }
 
 }  // namespace

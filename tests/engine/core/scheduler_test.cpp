@@ -148,5 +148,68 @@ TEST_F(SchedulerTest, CleanupStopsTheStepsOfTheWholeSubtree) {
     EXPECT_EQ(calls, 0);
 }
 
+// Notes when it is destroyed.
+struct Watched : Node {
+    explicit Watched(bool* destroyed) : destroyed_(destroyed) {}
+    ~Watched() override { *destroyed_ = true; }
+    bool* destroyed_;
+};
+
+// On the stage a node with steps is held, so a step may drop the last outside reference (the node
+// then goes at the end of the frame); off the stage it is not held: a step that waits for an enter
+// never comes, and the node goes, with what its step holds, when its last owner lets go.
+TEST_F(SchedulerTest, ANodeIsHeldOnlyWhileItIsOnTheStage) {
+    struct Case {
+        const char* what;
+        void (*leave)(Node* node);  // takes the node (a child of the stage) off the stage
+    };
+    const Case cases[] = {
+        {"removed with cleanup, then given a step", [](Node* node) { node->removeFromParent(true); }},
+        {"removed without cleanup while its step waits", [](Node* node) { node->removeFromParent(false); }},
+        {"never on the stage", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool nodeFreed = false, heldFreed = false;
+        auto stage = stagedNode();
+        {
+            RefPtr<Node> owner = RefPtr<Node>::adopt(new Watched(&nodeFreed));
+            RefPtr<Node> held = RefPtr<Node>::adopt(new Watched(&heldFreed));
+            auto step = [held](float) {};
+            if (c.leave) {
+                stage->addChild(owner.get());
+                owner->schedule("later", step, 1.0f);
+                runFrames(2);
+                c.leave(owner.get());
+            }
+            owner->schedule("again", step, 1.0f);
+            runFrames(2);
+            ReleasePool::shared().drain();
+            EXPECT_FALSE(nodeFreed) << "its owner still holds it";
+        }
+        ReleasePool::shared().drain();
+        EXPECT_TRUE(nodeFreed);
+        EXPECT_TRUE(heldFreed);
+    }
+
+    // On the stage, held through the step that lets go of the last outside reference.
+    bool freed = false;
+    auto stage = stagedNode();
+    Node* lone = new Watched(&freed);
+    stage->addChild(lone);
+    lone->release();  // the stage holds it now
+    int calls = 0;
+    lone->schedule("leave", [&](float) {
+        ++calls;
+        lone->removeFromParent(true);
+        EXPECT_FALSE(freed) << "it lives through its own step";
+    });
+    runFrames(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(freed) << "until the end of the frame";
+    ReleasePool::shared().drain();
+    EXPECT_TRUE(freed);
+}
+
 }  // namespace
 }  // namespace engine

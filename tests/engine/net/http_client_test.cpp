@@ -528,6 +528,35 @@ TEST_F(HttpClientTest, ObserverSeesEachResponseJustBeforeItsCallback) {
                                               "GET " + server_.url("/missing") + " RecommendImg.jpg 404"}));
 }
 
+// A request's preparation runs on the network thread for an answer that succeeded, and is done
+// before the callback runs; a failed answer goes to its callback unprepared.
+TEST_F(HttpClientTest, APreparationRunsOffTheDrawingThreadBeforeTheCallback) {
+    struct Prepared {
+        std::thread::id thread;
+        std::string body;
+    };
+    std::vector<std::string> seen;
+    for (const char* path : {"/echo", "/missing"}) {
+        auto prepared = std::make_shared<Prepared>();
+        auto sent = request(Method::Post, server_.url(path), "list", path);
+        sent->setPreparation([prepared](const HttpResponse& response) {
+            prepared->thread = std::this_thread::get_id();
+            prepared->body.assign(response.body().begin(), response.body().end());
+        });
+        sent->setCallback([prepared, &seen](HttpResponse* response) {
+            EXPECT_EQ(prepared->thread == std::thread::id(), !response->succeeded());
+            EXPECT_NE(prepared->thread, std::this_thread::get_id());
+            seen.push_back(response->request()->tag() + ": " + prepared->body);
+        });
+        HttpClient::shared().send(sent.get());
+    }
+    ASSERT_TRUE(waitFor([&] {
+        completionQueue().drain();
+        return seen.size() == 2;
+    }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"/echo: POST\nlist", "/missing: "}));
+}
+
 TEST_F(HttpClientTest, CallbackMaySendTheNextRequest) {
     auto feed = request(Method::Post, server_.url("/echo"), "list", "recommendlist");
     feed->setCallback([this](HttpResponse* response) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "ads_stage.h"
 #include "engine/assets/file_utils.h"
 #include "engine/assets/user_defaults.h"
+#include "plugins/ads/FeedJson.h"
 #include "support/http_test_server.h"
 
 namespace {
@@ -41,9 +45,10 @@ const std::string& picture() {
 
 // One item of the feed's list, as JSON.
 std::string item(int displayOrder, const std::string& original, const std::string& subtitle = "com.maker.zoo",
-                 const std::string& title = "Zoo Words") {
+                 const std::string& title = "Zoo Words",
+                 const std::string& action = "https://store.example/zoo") {
     return R"({"displayOrder":)" + std::to_string(displayOrder) + R"(,"original":")" + original +
-           R"(","action":"https://store.example/zoo","title":")" + title + R"(","subtitle":")" + subtitle +
+           R"(","action":")" + action + R"(","title":")" + title + R"(","subtitle":")" + subtitle +
            R"(","id":7})";
 }
 
@@ -89,6 +94,7 @@ struct FeedCase {
     bool listWritten;
     bool pictureWritten;
     Banner banner;
+    const char* logged = nullptr;  // a line the run must log
 };
 
 std::string withPictureUrl(std::string body, const std::string& url) {
@@ -101,6 +107,10 @@ TEST(FeedClient, EveryAnswerOfTheServerIsSurvivedAndOnlyACompleteOneReplacesTheC
     const std::string padding(900 * 1024, ' ');
     const std::string pastLimit(PublicADS::kFeedBodyLimit, ' ');
     const Reply okPicture{200, picture()};
+    const std::string nul = "\\u0000";  // a NUL byte, as the JSON text writes it
+    const std::string longest(FeedJson::kMaxTextBytes, 'a');
+    const char* refused =
+        "1 items skipped: a name, address or package holds a NUL byte or is longer than 2048 bytes";
     const FeedCase cases[] = {
         {"success", {200, good}, okPicture, true, true, Banner::fromFeed},
         {"a long feed within the limit",
@@ -162,6 +172,61 @@ TEST(FeedClient, EveryAnswerOfTheServerIsSurvivedAndOnlyACompleteOneReplacesTheC
          false,
          false,
          Banner::none},
+        {"a NUL in the package",
+         {200, feed(item(1, "PICTURE", "com.maker" + nul + "zoo"))},
+         okPicture,
+         false,
+         false,
+         Banner::none,
+         refused},
+        {"a NUL in the name",
+         {200, feed(item(1, "PICTURE", "com.maker.zoo", "Zoo" + nul))},
+         okPicture,
+         false,
+         false,
+         Banner::none,
+         refused},
+        {"a NUL in the address",
+         {200, feed(item(1, "PICTURE", "com.maker.zoo", "Zoo Words", "https://a" + nul + "b"))},
+         okPicture,
+         false,
+         false,
+         Banner::none,
+         refused},
+        {"a NUL in the picture's address",
+         {200, feed(item(1, "PICTURE" + nul + "x"))},
+         okPicture,
+         false,
+         false,
+         Banner::none,
+         refused},
+        {"a package past 2048 bytes",
+         {200, feed(item(1, "PICTURE", longest + "z"))},
+         okPicture,
+         false,
+         false,
+         Banner::none,
+         refused},
+        {"a name past 2048 bytes",
+         {200, feed(item(1, "PICTURE", "com.maker.zoo", longest + "z"))},
+         okPicture,
+         false,
+         false,
+         Banner::none,
+         refused},
+        {"an address of 2048 bytes",
+         {200, feed(item(1, "PICTURE", "com.maker.zoo", "Zoo Words", "https://" + longest.substr(8)))},
+         okPicture,
+         true,
+         true,
+         Banner::fromFeed},
+        {"a refused item before a sound one",
+         {200, feed(item(1, "PICTURE", "com.maker" + nul + "zoo") + "," + item(1, "PICTURE"))},
+         okPicture,
+         true,
+         true,
+         Banner::fromFeed,
+         refused},
         {"picture 404", {200, good}, {404, picture()}, true, false, Banner::builtIn},
         {"a picture address of half a megabyte",
          {200, feed(item(1, "PICTURE/" + std::string(512 * 1024, 'a')))},
@@ -208,6 +273,11 @@ TEST(FeedClient, EveryAnswerOfTheServerIsSurvivedAndOnlyACompleteOneReplacesTheC
         for (const std::string& line : run.stage.logLines()) {
             EXPECT_LT(line.size(), 1024u) << "a log line holds a whole body";
         }
+        if (c.logged) {
+            EXPECT_TRUE(run.stage.logged(c.logged));
+        }
+        // The host is never asked about a refused item, nor told of one.
+        for (const std::string& package : run.stage.asked) EXPECT_EQ(package, "com.maker.zoo");
 
         // The game plays on, and the banner is what the answers allow.
         EXPECT_EQ(run.stage.ads()->setADsShow(run.stage.layer), c.banner != Banner::none);
@@ -317,6 +387,137 @@ TEST(FeedClient, TwoItemsOfTheOrderFetchBothPicturesAndTheLaterWins) {
     EXPECT_EQ(server.received().size(), 3u);
     EXPECT_EQ(readFile(writable("RecommendImg.jpg")), second);
     EXPECT_EQ(run.stage.ads()->getLocalAds()->getTitle(), "Farm Words") << "the last matching item";
+}
+
+// Counts, by name, the files renamed into a folder since it was made: each atomic write of a file
+// ends with one such rename. The writes of the partial files are watched too, only so that the
+// kernel does not fold two renames to one name that follow each other into one event.
+class RenamesInto {
+public:
+    explicit RenamesInto(const std::string& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    }
+    ~RenamesInto() { close(fd_); }
+    RenamesInto(const RenamesInto&) = delete;
+    RenamesInto& operator=(const RenamesInto&) = delete;
+
+    std::map<std::string, int> counts() {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                auto* event = reinterpret_cast<inotify_event*>(at);
+                if ((event->mask & IN_MOVED_TO) && event->len > 0) ++counts_[event->name];
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return counts_;
+    }
+
+private:
+    int fd_;
+    std::map<std::string, int> counts_;
+};
+
+// 6,000 items of the display order (955 KB, under the answer's limit): the first 16 are handled
+// as one by one, in feed order (picture request, host asked about the recommendation, which is the
+// last item); one line says the rest are skipped; the list, the setting and each picture are written
+// once for what they end as.
+TEST(FeedClient, AnAnswerOf6000MatchingItemsHandlesTheFirst16AndWritesEachFileOnce) {
+    constexpr int kItems = 6000;
+    testsupport::HttpTestServer server;
+    auto picturePath = [](int i) { return "/pictures/" + std::to_string(i) + ".jpg"; };
+    std::string items;
+    for (int i = 0; i < kItems; ++i)
+        items += (i ? "," : "") + item(1, server.url(picturePath(i)), "com.maker.app" + std::to_string(i));
+    const std::string body = feed(items);
+    ASSERT_LT(body.size(), PublicADS::kFeedBodyLimit);
+    server.route(kFeedPath, {200, body});
+    const std::string lastPicture = readFile(MERRIVALE_SOURCE_DIR "/tests/fixtures/images/solid-grey.jpg");
+    for (int i = 0; i < 16; ++i) server.route(picturePath(i), {200, i == 15 ? lastPicture : picture()});
+    FeedRun run(server.url(kFeedPath));
+    RenamesInto renames(engine::FileUtils::shared().writablePath());
+    run.stage.launch();
+    run.stage.frames(40);
+
+    auto received = server.received();
+    ASSERT_EQ(received.size(), 17u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(received[i + 1].path, picturePath(i));
+    EXPECT_EQ(run.stage.asked, std::vector<std::string>(16, "com.maker.app5999"));
+    int skipLines = 0, decisions = 0;
+    for (const std::string& line : run.stage.logLines()) {
+        skipLines += line.find("skipped") != std::string::npos;
+        decisions += line == "################setShowAds  isshow:1";
+    }
+    EXPECT_EQ(skipLines, 1);
+    EXPECT_TRUE(run.stage.logged("5984 further items of display order 1 skipped: at most 16 are handled"));
+    EXPECT_EQ(decisions, 16);
+
+    EXPECT_EQ(readFile(writable("recommendlist")), body);
+    EXPECT_EQ(readFile(writable("RecommendImg.jpg")), lastPicture) << "the later picture wins";
+    EXPECT_TRUE(run.stage.ads()->isPictureReady());
+    EXPECT_TRUE(run.storedShow());
+    const std::map<std::string, int> expected{
+        {"recommendlist", 1}, {"UserDefault.xml", 1}, {"RecommendImg.jpg", 16}};
+    EXPECT_EQ(renames.counts(), expected);
+    EXPECT_EQ(run.stage.ads()->getLocalAds()->getSubTitle(), "com.maker.app5999");
+}
+
+// The picture is decoded once, on the pool, when it arrives: the banner shows that decode, and does
+// not read the file again.
+TEST(FeedClient, TheBannerShowsThePictureDecodedWhenItArrived) {
+    testsupport::HttpTestServer server;
+    server.route(kFeedPath, {200, feed(item(1, server.url(kPicturePath)))});
+    server.route(kPicturePath, {200, picture()});
+    FeedRun run(server.url(kFeedPath));
+    run.fetch();
+    ASSERT_TRUE(run.stage.ads()->isPictureReady());
+    writeFile(writable("RecommendImg.jpg"), "no longer a picture");
+    ASSERT_TRUE(run.stage.ads()->setADsShow(run.stage.layer));
+    run.stage.frames(2);
+    VTCommendSprite* banner = run.stage.banner();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(run.stage.logged("show net file"));
+    const engine::Texture* shown = banner->picture()->texture();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->pixelWidth(), 17);
+    EXPECT_EQ(shown->pixelHeight(), 9);
+    EXPECT_EQ(shown->pixels().size(), 17u * 9 * 4);
+    EXPECT_FALSE(run.stage.logged("cannot decode"));
+}
+
+// A renderer whose uploads are done only after a number of frames.
+class SlowUploads : public engine::FrameRenderer {
+public:
+    explicit SlowUploads(int frames) : framesLeft_(frames) {}
+    void drawScene(const engine::Scene*) override {}
+    int drawCalls() const override { return 0; }
+    bool uploadTextures(double) override { return --framesLeft_ < 0; }
+
+private:
+    int framesLeft_;
+};
+
+// Played in real time, the banner waits until its picture has its GPU copy, so that no frame uploads
+// a large picture whole to draw it.
+TEST(FeedClient, TheBannerAppearsOnceItsPictureIsUploaded) {
+    testsupport::HttpTestServer server;
+    server.route(kFeedPath, {200, feed(item(1, server.url(kPicturePath)))});
+    server.route(kPicturePath, {200, picture()});
+    FeedRun run(server.url(kFeedPath));
+    run.fetch();
+    ASSERT_TRUE(run.stage.ads()->isPictureReady());
+    SlowUploads renderer(6);
+    engine::Director& director = engine::Director::shared();
+    director.setRenderer(&renderer);
+    director.setUploadBudget(engine::kRealTimeUploadBudget);
+    run.stage.frames(1);
+    EXPECT_TRUE(run.stage.ads()->setADsShow(run.stage.layer));
+    run.stage.frames(4);
+    EXPECT_EQ(run.stage.banner(), nullptr) << "its picture is still uploading";
+    run.stage.frames(3);
+    EXPECT_NE(run.stage.banner(), nullptr);
+    director.setRenderer(nullptr);
+    director.setUploadBudget(0);
 }
 
 // Takes the picture's answer in the client's place.
