@@ -198,6 +198,7 @@ struct KeypadDispatcher::Impl {
     struct Entry {
         KeypadDelegate* delegate;
         RefPtr<Ref> owner;
+        bool alone;
     };
     std::vector<Entry> delegates;
 };
@@ -205,9 +206,9 @@ struct KeypadDispatcher::Impl {
 KeypadDispatcher::KeypadDispatcher() : impl_(new Impl) {}
 KeypadDispatcher::~KeypadDispatcher() = default;
 
-void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
+void KeypadDispatcher::addDelegate(KeypadDelegate* delegate, bool takesKeyAlone) {
     if (!delegate || isRegistered(delegate)) return;
-    impl_->delegates.push_back({delegate, delegate->delegateObject()});
+    impl_->delegates.push_back({delegate, delegate->delegateObject(), takesKeyAlone});
 }
 
 void KeypadDispatcher::removeDelegate(KeypadDelegate* delegate) {
@@ -228,7 +229,14 @@ bool KeypadDispatcher::isRegistered(KeypadDelegate* delegate) const {
 }
 
 void KeypadDispatcher::dispatchBack() {
-    auto snapshot = impl_->delegates;
+    auto& v = impl_->delegates;
+    auto alone = std::find_if(v.rbegin(), v.rend(), [](const Impl::Entry& e) { return e.alone; });
+    if (alone != v.rend()) {
+        Impl::Entry only = *alone;
+        only.delegate->keyBackClicked();
+        return;
+    }
+    auto snapshot = v;
     for (auto& e : snapshot)
         if (isRegistered(e.delegate)) e.delegate->keyBackClicked();
 }

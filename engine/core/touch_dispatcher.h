@@ -37,12 +37,13 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Sends the back key to every registered keypad delegate.
+// Sends the back key to every registered keypad delegate, or, while a delegate that takes the key
+// alone is registered (a panel shown over a scene), only to the latest such one.
 class KeypadDispatcher {
 public:
     KeypadDispatcher();
     ~KeypadDispatcher();
-    void addDelegate(KeypadDelegate* delegate);
+    void addDelegate(KeypadDelegate* delegate, bool takesKeyAlone = false);
     void removeDelegate(KeypadDelegate* delegate);
     void removeAllDelegates();
     bool isRegistered(KeypadDelegate* delegate) const;

@@ -34,6 +34,10 @@ void Layer::unregisterTouch() {
     Director::shared().touchDispatcher().removeDelegate(this);
 }
 
+void Layer::registerKeypad() {
+    Director::shared().keypadDispatcher().addDelegate(this, takesBackKeyAlone());
+}
+
 void Layer::setTouchEnabled(bool enabled) {
     if (touchEnabled_ == enabled) return;
     touchEnabled_ = enabled;
@@ -49,14 +53,14 @@ void Layer::setKeypadEnabled(bool enabled) {
     keypadEnabled_ = enabled;
     if (!isRunning()) return;
     if (enabled)
-        Director::shared().keypadDispatcher().addDelegate(this);
+        registerKeypad();
     else
         Director::shared().keypadDispatcher().removeDelegate(this);
 }
 
 void Layer::onEnter() {
     if (touchEnabled_) registerTouch();
-    if (keypadEnabled_) Director::shared().keypadDispatcher().addDelegate(this);
+    if (keypadEnabled_) registerKeypad();
     Node::onEnter();
 }
 

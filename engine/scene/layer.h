@@ -30,10 +30,13 @@ public:
 protected:
     virtual int touchPriority() const { return 0; }
     virtual bool swallowsTouches() const { return false; }
+    // True for a panel over a scene that keeps the back key from the layers below while it is shown.
+    virtual bool takesBackKeyAlone() const { return false; }
 
 private:
     void registerTouch();
     void unregisterTouch();
+    void registerKeypad();
     bool touchEnabled_ = false;
     bool keypadEnabled_ = false;
 };

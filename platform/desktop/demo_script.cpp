@@ -134,6 +134,13 @@ open-scene 13
 wait 2.5
 expect-scene UnitSence
 screenshot 16-unit-page.png
+
+# The banner's picture opens the grown-up gate; the back key closes it.
+tap 640 384
+wait 0.5
+screenshot 17-grown-up-gate.png
+back
+frames 2
 )";
 
 }  // namespace desktop

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/desktop/script.h"
 #include "platform/desktop/script_runner.h"
 #include "platform/desktop/session.h"
+#include "plugins/ads/VTGrownUpGate.h"
 #include "support/http_test_server.h"
 #include "voice/voice_test_support.h"
 
@@ -72,6 +74,23 @@ inline testing::AssertionResult inOrder(const std::vector<Json::Value>& events,
     if (next == wanted.size()) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "no " << wanted[next].type << " event with " << wanted[next].field
                                        << " " << wanted[next].value << " after the ones before it";
+}
+
+// Script lines that answer the grown-up gate whose opening the events logged ("VTGrownUpGate:
+// open, A x B"): a tap on the gate's key of each digit of the product; "" when no gate opened.
+inline std::string gateAnswer(const std::vector<Json::Value>& events) {
+    for (const Json::Value& e : events) {
+        int first = 0, second = 0;
+        if (e["type"] != "log" ||
+            std::sscanf(e["text"].asCString(), "VTGrownUpGate: open, %d x %d", &first, &second) != 2)
+            continue;
+        std::string lines;
+        for (char digit : std::to_string(first * second))
+            lines += "tap-node " + std::to_string(VTGrownUpGate::kTag) + "/" +
+                     std::to_string(VTGrownUpGate::kKeyTagBase + (digit - '0')) + "\nframes 1\n";
+        return lines;
+    }
+    return "";
 }
 
 // The first event of a type, or null.

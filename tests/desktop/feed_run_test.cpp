@@ -16,16 +16,17 @@ using desktoptest::ofType;
 constexpr const char* kFeedPath = "/api/app/resourcelist_ng.json?";
 
 // Start-up while the feed answers, the unit page through its loader with the banner a second
-// later, a tap on the banner's picture (where no biscuit lies below), then the follow-read biscuit
-// through its loader.
-constexpr const char* kScript =
+// later, a tap on the banner's picture, which opens the grown-up gate ...
+constexpr const char* kToTheGate =
     "wait 1.5\n"
     "open-scene 13\n"
     "wait 2\n"
     "expect-scene UnitSence\n"
     "tap 950 550\n"
     "wait 0.5\n"
-    "expect-scene UnitSence\n"
+    "expect-scene UnitSence\n";
+// ... and once it is answered, the follow-read biscuit through its loader.
+constexpr const char* kAfterTheGate =
     "tap 390 156\n"
     "frames 3\n"
     "expect-scene SKLoading\n"
@@ -62,8 +63,12 @@ protected:
     testsupport::HttpTestServer server;
 };
 
-TEST_F(FeedRun, TheFeedsBannerShowsOnTheUnitPageAndItsPictureAsksForTheDownload) {
-    Result run = play(kScript, withFeed(false));
+TEST_F(FeedRun, TheFeedsBannerShowsOnTheUnitPageAndItsPicturesGateAsksForTheDownload) {
+    // The gate's numbers come from the seed: a first run up to the gate reads them.
+    std::string answer = desktoptest::gateAnswer(play(kToTheGate, withFeed(false)).events);
+    ASSERT_NE(answer, "");
+    const std::string script = kToTheGate + answer + kAfterTheGate;
+    Result run = play(script, withFeed(false));
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
     EXPECT_TRUE(inOrder(
         run.events, {{"log", "text", "jni/../../Classes/plugins/ads/PublicADS(118)-getAds_thread_start:\n"},
@@ -87,7 +92,7 @@ TEST_F(FeedRun, TheFeedsBannerShowsOnTheUnitPageAndItsPictureAsksForTheDownload)
         ADD_FAILURE() << "missing " << e["kind"].asString() << " " << e["name"].asString();
 
     // The same script and server: every answer on the same frame.
-    Result again = play(kScript, withFeed(false));
+    Result again = play(script, withFeed(false));
     EXPECT_EQ(landings(again), landings(run));
     EXPECT_EQ(landings(run).size(), 3u);
 }
@@ -95,7 +100,7 @@ TEST_F(FeedRun, TheFeedsBannerShowsOnTheUnitPageAndItsPictureAsksForTheDownload)
 // Offline nothing is sent, not even to the loopback server the run names: the feed step says it is
 // off, no HTTP answer is logged, and no banner shows.
 TEST_F(FeedRun, OfflineNoRequestIsSentAndNoBannerShows) {
-    Result run = play(kScript, withFeed(true));
+    Result run = play(std::string(kToTheGate) + kAfterTheGate, withFeed(true));
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
     EXPECT_TRUE(server.received().empty()) << server.received().front().path;
     EXPECT_TRUE(ofType(run.events, "http").empty());
@@ -118,7 +123,7 @@ TEST_F(FeedRun, OfflineNoRequestIsSentAndNoBannerShows) {
 TEST_F(FeedRun, WithoutAFeedAddressTheGamesFeedFailsOnThisMachineAndTheBuiltInBannerShows) {
     desktop::SessionOptions o = withFeed(false);
     o.feedUrl.clear();
-    Result run = play(kScript, o);
+    Result run = play(std::string(kToTheGate) + "back\nframes 2\n" + kAfterTheGate, o);  // the gate closed
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
     const std::vector<Json::Value> answers = ofType(run.events, "http");
     ASSERT_EQ(answers.size(), 1u);
@@ -129,7 +134,9 @@ TEST_F(FeedRun, WithoutAFeedAddressTheGamesFeedFailsOnThisMachineAndTheBuiltInBa
                                      {"log", "text", "response failed"},
                                      {"scene", "layer", "UnitSence"},
                                      {"host", "method", "isNetWork"},
-                                     {"log", "text", "show local file"}}));
+                                     {"log", "text", "show local file"},
+                                     {"log", "text", "VTGrownUpGate: closed, back key"},
+                                     {"scene", "layer", "SKFollowReadMenu"}}));
     EXPECT_TRUE(server.received().empty());
 }
 

@@ -14,7 +14,8 @@ using desktoptest::ofType;
 // Home, the practice quiz through the loader, and all 24 questions: each time the three cards of
 // the tray are dragged to the slot in turn, top to bottom. Wrong ones come back; the right one stays
 // and locks the tray, so the drags after it pick nothing; the next question comes 2 s after the right
-// drop, within the wait. Then the celebration, the unit page, and from its third biscuit a new quiz.
+// drop, within the wait. Then the celebration, the unit page (its banner closed), and from its third
+// biscuit a new quiz.
 std::string practiceScript() {
     std::string script =
         "wait 2\n"
@@ -37,6 +38,8 @@ std::string practiceScript() {
         "wait 3.6\n"
         "expect-scene UnitSence\n"
         "wait 1.5\n"
+        "tap 1100 704\n"  // the banner over the biscuits closed
+        "wait 0.6\n"
         "tap 610 156\n"  // the third biscuit: the quiz again
         "frames 2\n"
         "expect-scene SKLoading\n"

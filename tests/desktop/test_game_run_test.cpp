@@ -13,7 +13,7 @@ using desktoptest::ofType;
 // Home, then the test game from its button. The child taps along the row where the gifts hang,
 // one place after another every 0.45 s, so some first tries are wrong, some questions are lost
 // and some won. The taps stop during the celebration after the twelfth question; the unit page
-// follows and its fourth biscuit opens the test game again.
+// follows, its banner is closed and its fourth biscuit opens the test game again.
 std::string testGameScript() {
     std::string script =
         "wait 2\n"
@@ -28,6 +28,8 @@ std::string testGameScript() {
         "wait 3\n"
         "expect-scene UnitSence\n"
         "wait 1.5\n"
+        "tap 1100 704\n"  // the banner over the biscuits closed
+        "wait 0.6\n"
         "tap 822 156\n"
         "wait 1.5\n"
         "expect-scene SCTest\n";

@@ -18,13 +18,15 @@ constexpr const char* kOpening =
     "wait 2\n"
     "expect-scene UnitSence\n";
 
-// The built-in banner (the feed has not answered) tapped on its picture, where no biscuit lies
-// below (the banner hides no touch from the page); the back key's dialog,
-// cancelled by the host; the parents' hotspot to the goal page and home again; then the unit page
-// once more (no banner this time) and its follow-read biscuit.
-constexpr const char* kUnitPage =
+// The built-in banner (the feed has not answered) tapped on its picture: the grown-up gate opens.
+constexpr const char* kToTheGate =
     "tap 950 550\n"
-    "wait 0.5\n"
+    "wait 0.5\n";
+
+// After the gate's answer: the back key's dialog, cancelled by the host; the parents' hotspot to the
+// goal page and home again; then the unit page once more (no banner this time) and its follow-read
+// biscuit.
+constexpr const char* kUnitPage =
     "back\n"
     "wait 1\n"
     "expect-scene UnitSence\n"
@@ -41,13 +43,18 @@ constexpr const char* kUnitPage =
     "wait 1.5\n"
     "expect-scene SKFollowReadMenu\n";
 
-TEST_F(DesktopRun, TheUnitPageFromItsLoaderToTheGoalPageAndToFollowRead) {
-    Result run = play(std::string(kOpening) + kUnitPage);
+// The gate's numbers come from the seed: a first run up to the gate reads them, the second answers.
+TEST_F(DesktopRun, TheUnitPageFromItsLoaderThroughTheGateToTheGoalPageAndToFollowRead) {
+    const std::string toTheGate = std::string(kOpening) + kToTheGate;
+    std::string answer = desktoptest::gateAnswer(play(toTheGate).events);
+    ASSERT_NE(answer, "");
+    Result run = play(toTheGate + answer + kUnitPage);
     ASSERT_EQ(run.exitCode, desktop::kExitOk);
     EXPECT_TRUE(inOrder(run.events, {{"scene", "layer", "SKLoading"},
                                      {"audio", "file", "unittitle.wav"},
                                      {"scene", "layer", "UnitSence"},
                                      {"log", "text", "show local file"},
+                                     {"log", "text", "VTGrownUpGate: closed, passed"},
                                      {"host", "method", "sendMSG_downApp"},
                                      {"host", "method", "sendMSG_ColoseAPPDialog"},
                                      {"entry", "method", "nativeCancleCloseApp"},

@@ -12,6 +12,7 @@
 #include "host/HostClasses.h"
 #include "plugins/ads/PublicADS.h"
 #include "plugins/ads/VTCommendSprite.h"
+#include "plugins/ads/VTGrownUpGate.h"
 #include "rides/ride_stage.h"
 #include "shell/SKLoading.h"
 
@@ -235,8 +236,8 @@ TEST(UnitPageBanner, LeavingWithinASecondNeverShowsItAndKeepsTheShowForLater) {
     EXPECT_NE(bannerOn(stage.runningLayer()), nullptr);
 }
 
-// Taps on the banner's close button reach the page too (the banner swallows nothing): the
-// hotspot lies clear of it, so closing the banner never opens the goal page.
+// The hotspot lies clear of the banner's close button, so closing the banner never opens the goal
+// page.
 TEST(UnitPageBanner, TheHotspotIsClearOfTheBannersCloseButton) {
     ridetest::RideStage stage;
     goOnline(stage);
@@ -252,6 +253,80 @@ TEST(UnitPageBanner, TheHotspotIsClearOfTheBannersCloseButton) {
     EXPECT_EQ(stage.runningLayerClass(), "UnitSence");
     EXPECT_EQ(bannerOn(stage.runningLayer()), nullptr) << "closed";
     EXPECT_EQ(stage.timesPlayed("pubclick.mp3"), 0);
+}
+
+// The page with its banner slid up.
+class UnitPageWithBanner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        goOnline(stage);
+        stage.start(UnitSence::scene());
+        stage.at(1.6);
+        ASSERT_NE(bannerOn(stage.runningLayer()), nullptr);
+    }
+    VTGrownUpGate* gate() {
+        Node* page = stage.runningLayer();
+        return page ? dynamic_cast<VTGrownUpGate*>(page->getChildByTag(VTGrownUpGate::kTag)) : nullptr;
+    }
+    // The banner's picture tapped, and the banner gone: the gate is up.
+    VTGrownUpGate* openGate() {
+        stage.tap({640, 384});
+        stage.wait(0.35);
+        return gate();
+    }
+    ridetest::RideStage stage;
+};
+
+// A tap on the banner is the banner's alone, even where a biscuit lies below it; a biscuit's edge
+// beside the panel still works.
+TEST_F(UnitPageWithBanner, BiscuitsBelowThePanelDoNotStartAndABiscuitBesideItDoes) {
+    VTCommendSprite* banner = bannerOn(stage.runningLayer());
+    engine::Rect panel = banner->boundingBox();
+    for (Point p : {kBigBiscuit, kBiscuits[2].at, Point{150, 384}}) {
+        ASSERT_TRUE(panel.containsPoint(p));
+        stage.tap(p);
+        stage.frames(2);
+        EXPECT_EQ(stage.runningLayerClass(), "UnitSence") << p.x << ", " << p.y;
+    }
+    EXPECT_EQ(stage.timesPlayed("pubBtnClickAudio.mp3"), 0);
+    EXPECT_EQ(bannerOn(stage.runningLayer()), banner) << "the bare panel does nothing";
+
+    Point besidePanel{panel.minX() - 4, kBiscuits[0].at.y};
+    stage.tap(besidePanel);
+    stage.frames(2);
+    EXPECT_EQ(stage.timesPlayed("pubBtnClickAudio.mp3"), 1) << "the flashcards biscuit";
+}
+
+// The picture opens the gate over the page: while it is up no tap reaches a biscuit and the back
+// key closes it instead of asking for the exit dialog; the next back key asks as before.
+TEST_F(UnitPageWithBanner, ThePicturesGateHoldsThePageAndTheBackKeyClosesIt) {
+    VTGrownUpGate* gate = openGate();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(bannerOn(stage.runningLayer()), nullptr);
+    stage.tap(kBiscuits[0].at);
+    stage.tap({1250, 384});
+    stage.frames(2);
+    EXPECT_EQ(stage.timesPlayed("pubBtnClickAudio.mp3"), 0);
+    stage.back();
+    EXPECT_EQ(this->gate(), nullptr);
+    EXPECT_EQ(stage.hostCallCount("sendMSG_ColoseAPPDialog"), 0);
+    EXPECT_EQ(stage.hostCallCount("sendMSG_downApp"), 0);
+    stage.back();
+    EXPECT_EQ(stage.hostCallCount("sendMSG_ColoseAPPDialog"), 1);
+    EXPECT_EQ(stage.runningLayerClass(), "UnitSence");
+    EXPECT_TRUE(stage.missing().empty());
+}
+
+TEST_F(UnitPageWithBanner, TheRightAnswerSendsTheDownloadAndThePageStays) {
+    VTGrownUpGate* gate = openGate();
+    ASSERT_NE(gate, nullptr);
+    for (char digit : std::to_string(gate->first() * gate->second()))
+        stage.tap(GameStage::centreOf(gate->key(digit - '0')));
+    EXPECT_EQ(stage.hostCallCount("sendMSG_downApp"), 1);
+    EXPECT_EQ(this->gate(), nullptr);
+    stage.wait(0.5);
+    EXPECT_EQ(stage.runningLayerClass(), "UnitSence");
+    EXPECT_EQ(stage.timesPlayed("pubBtnClickAudio.mp3"), 0);
 }
 
 // Through the loader: the page's two big images are preloaded, then it fades in.

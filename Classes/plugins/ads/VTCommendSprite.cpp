@@ -9,6 +9,7 @@
 #include "host/JNItools.h"
 #include "plugins/ads/FeedJson.h"
 #include "plugins/ads/PublicADS.h"
+#include "plugins/ads/VTGrownUpGate.h"
 
 using namespace engine;
 
@@ -30,6 +31,17 @@ constexpr const char* kBuiltInPackage = "com.vantoro.wordpark";
 // Only an address that cannot be changed on the way, or the store's own, goes to the host.
 bool isTrustedDownloadAddress(const std::string& url) {
     return strncasecmp(url.c_str(), "https://", 8) == 0 || strncasecmp(url.c_str(), "market:", 7) == 0;
+}
+
+// Whether the host may be asked to download this app: it has a name and a trusted address. A
+// refused address is logged.
+bool downloadable(const std::string& name, const std::string& url) {
+    if (url.empty() || name.empty()) return false;
+    if (!isTrustedDownloadAddress(url)) {
+        log("VTCommendSprite: download address refused (not https or market:): %.64s", url.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -80,9 +92,10 @@ bool VTCommendSprite::initWithPicture(Sprite* picture) {
     return true;
 }
 
+// Ahead of every other delegate, and swallowing: a touch that begins on the panel stays on it.
 void VTCommendSprite::onEnter() {
     Sprite::onEnter();
-    Director::shared().touchDispatcher().addTargetedDelegate(this, kTouchPriority, false);
+    Director::shared().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
 }
 
 void VTCommendSprite::onExit() {
@@ -90,11 +103,14 @@ void VTCommendSprite::onExit() {
     Sprite::onExit();
 }
 
-// The close button closes the banner; the picture closes it and asks for the download. Each only
-// once: a second touch while the banner leaves does nothing.
+// A touch that begins on the panel is the banner's alone: the page below never sees it, so a tap on
+// the picture cannot also press a biscuit under it. Touches elsewhere go on to the page. The close
+// button closes the banner; the picture closes it and opens the grown-up gate, which asks for the
+// download when a grown-up passes it. Each only once: a touch while the banner leaves does nothing.
 bool VTCommendSprite::touchBegan(Touch* touch) {
-    if (leaving_) return true;
     Point at = convertToNodeSpace(touch->location());
+    if (!Rect(0, 0, contentSize().width, contentSize().height).containsPoint(at)) return false;
+    if (leaving_) return true;
     if (closeButton_->boundingBox().containsPoint(at)) {
         leaving_ = true;
         closeButton_->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
@@ -103,10 +119,22 @@ bool VTCommendSprite::touchBegan(Touch* touch) {
     } else if (picture_->boundingBox().containsPoint(at)) {
         leaving_ = true;
         runAction(Sequence::create(MoveTo::create(kSlide, kAboveScreen),
-                                   CallFunc::create(this, &VTCommendSprite::remome),
-                                   CallFunc::create(this, &VTCommendSprite::sendMSGDownApp)));
+                                   CallFunc::create(this, &VTCommendSprite::openGate),
+                                   CallFunc::create(this, &VTCommendSprite::remome)));
     }
     return true;
+}
+
+// Over the page the banner leaves, with this banner's texts: the gate outlives the banner. With
+// nothing to download there is no gate to pass.
+void VTCommendSprite::openGate() {
+    if (!downloadable(appName_, appUrl_)) {
+        log("VTCommendSprite: nothing to download, so no grown-up gate");
+        return;
+    }
+    VTGrownUpGate::open(parent(), [name = appName_, url = appUrl_, package = appPackage_] {
+        sendDownApp(name, url, package);
+    });
 }
 
 void VTCommendSprite::remome() {
@@ -114,11 +142,11 @@ void VTCommendSprite::remome() {
 }
 
 void VTCommendSprite::sendMSGDownApp() {
-    if (appUrl_.empty() || appName_.empty()) return;
-    if (!isTrustedDownloadAddress(appUrl_)) {
-        log("VTCommendSprite: download address refused (not https or market:): %.64s", appUrl_.c_str());
-        return;
-    }
-    JNItools::callJavaStaticStringMathod("sendMSG_downApp",
-                                         FeedJson::downAppMessage(appName_, appUrl_, appPackage_));
+    sendDownApp(appName_, appUrl_, appPackage_);
+}
+
+void VTCommendSprite::sendDownApp(const std::string& name, const std::string& url,
+                                  const std::string& package) {
+    if (downloadable(name, url))
+        JNItools::callJavaStaticStringMathod("sendMSG_downApp", FeedJson::downAppMessage(name, url, package));
 }

@@ -7,9 +7,9 @@
 #include "engine/scene/sprite.h"
 
 // The recommendation banner: a panel that slides up into the middle of the screen with the app's
-// picture and a close button. The close button just closes it; the picture closes it and asks the
-// host to download the app. It sees every touch first and claims it, without hiding it from the
-// layer below.
+// picture and a close button. The close button just closes it; the picture closes it and opens the
+// grown-up gate, which asks the host to download the app when a grown-up passes it. It sees every
+// touch first and keeps those that begin on its panel from the layer below.
 class VTCommendSprite : public engine::Sprite, public engine::TouchDelegate {
 public:
     // Ahead of every other touch delegate.
@@ -35,6 +35,7 @@ public:
     // Asks the host to download the app: "sendMSG_downApp" with the app's name, address and package
     // as a JSON object, only for an https or store ("market:") address.
     void sendMSGDownApp();
+    static void sendDownApp(const std::string& name, const std::string& url, const std::string& package);
     // Off the parent, with cleanup.
     void remome();
 
@@ -48,6 +49,7 @@ public:
 
 private:
     bool initWithPicture(engine::Sprite* picture);
+    void openGate();
 
     engine::Sprite* closeButton_ = nullptr;
     engine::Sprite* picture_ = nullptr;

@@ -182,5 +182,38 @@ TEST_F(TouchDispatch, NothingIsDeliveredWhileDispatchIsOff) {
     EXPECT_TRUE(journal.empty());
 }
 
+// A keypad delegate that notes each back key in the journal.
+class BackProbe : public Ref, public KeypadDelegate {
+public:
+    BackProbe(std::string name, std::vector<std::string>& journal)
+        : name_(std::move(name)), journal_(journal) {}
+    void keyBackClicked() override { journal_.push_back(name_); }
+    Ref* delegateObject() override { return this; }
+
+private:
+    std::string name_;
+    std::vector<std::string>& journal_;
+};
+
+// The back key goes to every delegate, unless a panel that takes it alone is registered: then only
+// the latest such panel hears it, until it goes.
+TEST(KeypadDispatch, APanelThatTakesTheBackKeyAloneHidesItFromTheRestWhileRegistered) {
+    KeypadDispatcher dispatcher;
+    std::vector<std::string> journal;
+    auto probe = [&](const char* name) { return RefPtr<BackProbe>::adopt(new BackProbe(name, journal)); };
+    auto page = probe("page"), other = probe("other"), gate = probe("gate"), upper = probe("upper");
+    dispatcher.addDelegate(page.get());
+    dispatcher.addDelegate(gate.get(), true);
+    dispatcher.addDelegate(other.get());
+    dispatcher.dispatchBack();
+    dispatcher.addDelegate(upper.get(), true);
+    dispatcher.dispatchBack();
+    dispatcher.removeDelegate(upper.get());
+    dispatcher.dispatchBack();
+    dispatcher.removeDelegate(gate.get());
+    dispatcher.dispatchBack();
+    EXPECT_EQ(journal, (std::vector<std::string>{"gate", "upper", "gate", "page", "other"}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "host/HostClasses.h"
 #include "plugins/ads/PublicADS.h"
 #include "plugins/ads/VTCommendSprite.h"
+#include "plugins/ads/VTGrownUpGate.h"
 #include "support/game_stage.h"
 
 // A layer that notes the touches that reach it, as a scene below the banner does.
@@ -49,6 +50,24 @@ public:
     PublicADS* ads() const { return PublicADS::sharedPublicADS(); }
     VTCommendSprite* banner() const {
         return dynamic_cast<VTCommendSprite*>(layer->getChildByTag(PublicADS::kBannerTag));
+    }
+    VTGrownUpGate* gate() const {
+        return dynamic_cast<VTGrownUpGate*>(layer->getChildByTag(VTGrownUpGate::kTag));
+    }
+
+    // The built-in banner on the layer, slid in (its move starts on the frame after it is added).
+    VTCommendSprite* showBanner() {
+        EXPECT_TRUE(ads()->setADsShow(layer));
+        frames(1);
+        wait(0.3);
+        return banner();
+    }
+    // Taps the gate's key of each digit in turn.
+    void enter(const std::string& digits) {
+        for (char digit : digits) {
+            ASSERT_NE(gate(), nullptr) << "no gate for " << digit;
+            tap(centreOf(gate()->key(digit - '0')));
+        }
     }
 
     bool online = true;

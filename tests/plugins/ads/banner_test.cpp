@@ -46,9 +46,10 @@ TEST(BannerShow, AStoredNoShowsNothingAndANullLayerIsRefused) {
 
 namespace {
 
-constexpr engine::Point kClose{1100, 704};     // the close button's centre on the screen
-constexpr engine::Point kPicture{640, 384};    // the picture's centre
-constexpr engine::Point kPanelOnly{150, 384};  // the panel, outside both
+constexpr engine::Point kClose{1100, 704};      // the close button's centre on the screen
+constexpr engine::Point kPicture{640, 384};     // the picture's centre
+constexpr engine::Point kPanelOnly{150, 384};   // the panel, outside both
+constexpr engine::Point kBesidePanel{60, 384};  // the screen left of the panel
 
 Json::Value parsed(const std::string& text) {
     Json::Value value;
@@ -59,56 +60,67 @@ Json::Value parsed(const std::string& text) {
     return value;
 }
 
-// The built-in banner on the stage's layer, slid in (its move starts on the frame after it is added).
-VTCommendSprite* shownBanner(AdsStage& stage) {
-    EXPECT_TRUE(stage.ads()->setADsShow(stage.layer));
-    stage.frames(1);
-    stage.wait(0.3);
-    return stage.banner();
-}
-
-TEST(BannerTouches, TheCloseButtonClosesWithoutADownloadAndTheLayerBelowStillSeesTheTouch) {
+// Touches that begin on the panel stay on the banner; the rest reach the layer below.
+TEST(BannerTouches, TheCloseButtonClosesWithoutADownloadAndOnlyTouchesBesideThePanelReachBelow) {
     AdsStage stage;
-    VTCommendSprite* banner = shownBanner(stage);
+    VTCommendSprite* banner = stage.showBanner();
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->position(), engine::Point(640, 384));
+    stage.tap(kBesidePanel);
+    EXPECT_EQ(stage.layer->touches, 1);
     stage.tap(kClose);
-    EXPECT_EQ(stage.layer->touches, 1) << "the banner claims the touch but swallows nothing";
+    EXPECT_EQ(stage.layer->touches, 1) << "the panel swallows its touches";
     stage.frames(6);
     EXPECT_GT(banner->closeButton()->scale(), 1.0f) << "the close button swells";
-    stage.tap(kPicture);  // while it leaves: nothing more
+    stage.tap(kPicture);  // while it leaves: nothing more, and still swallowed
+    EXPECT_EQ(stage.layer->touches, 1);
     stage.wait(0.5);
     EXPECT_EQ(stage.banner(), nullptr);
+    EXPECT_EQ(stage.gate(), nullptr);
     EXPECT_TRUE(stage.downloads.empty());
-    EXPECT_EQ(stage.layer->touches, 2);
+    stage.tap(kPicture);
+    EXPECT_EQ(stage.layer->touches, 2) << "gone: the middle of the screen is the page's again";
 }
 
-TEST(BannerTouches, ThePictureSendsOneDownloadAfterTheBannerHasGoneEvenWhenTappedTwice) {
+// The picture sends the banner away and opens one grown-up gate, however often it is tapped; the
+// right answer there sends the one download.
+TEST(BannerTouches, ThePictureOpensOneGateAfterTheBannerHasGoneAndItsAnswerSendsOneDownload) {
     AdsStage stage;
-    VTCommendSprite* banner = shownBanner(stage);
+    VTCommendSprite* banner = stage.showBanner();
     ASSERT_NE(banner, nullptr);
     stage.tap(kPanelOnly);
     stage.wait(0.5);
     EXPECT_EQ(stage.banner(), banner) << "a touch on the bare panel does nothing";
-    EXPECT_EQ(stage.layer->touches, 1);
+    EXPECT_EQ(stage.layer->touches, 0);
 
     stage.tap(kPicture);
     stage.tap(kPicture);
     stage.tap(kClose);
-    EXPECT_TRUE(stage.downloads.empty()) << "not before the banner has gone";
+    EXPECT_EQ(stage.gate(), nullptr) << "not before the banner has gone";
     stage.wait(0.3);
     EXPECT_EQ(stage.banner(), nullptr);
+    EXPECT_FALSE(engine::Director::shared().touchDispatcher().isRegistered(banner));
+    VTGrownUpGate* gate = stage.gate();
+    ASSERT_NE(gate, nullptr);
+    int opened = 0;
+    for (const std::string& line : stage.logLines()) opened += line.rfind("VTGrownUpGate: open", 0) == 0;
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(stage.downloads.empty()) << "nothing before the gate is passed";
+
+    stage.enter(std::to_string(gate->first() * gate->second()));
     ASSERT_EQ(stage.downloads.size(), 1u);
     Json::Value message = parsed(stage.downloads[0]);
     EXPECT_EQ(message.getMemberNames(), (std::vector<std::string>{"appname", "apppackage", "downurl"}));
     EXPECT_EQ(message["appname"], "appname");
     EXPECT_EQ(message["downurl"].asString().rfind("market:", 0), 0u);
-    EXPECT_FALSE(engine::Director::shared().touchDispatcher().isRegistered(banner));
+    EXPECT_EQ(stage.gate(), nullptr);
+    EXPECT_TRUE(stage.logged("VTGrownUpGate: closed, passed"));
+    EXPECT_EQ(stage.layer->touches, 0) << "no touch reached the page";
 }
 
 TEST(BannerTouches, LeavingWithTheLayerUnregistersTheBanner) {
     AdsStage stage;
-    VTCommendSprite* banner = shownBanner(stage);
+    VTCommendSprite* banner = stage.showBanner();
     ASSERT_NE(banner, nullptr);
     engine::RefPtr<VTCommendSprite> held(banner);
     EXPECT_TRUE(engine::Director::shared().touchDispatcher().isRegistered(banner));
@@ -161,7 +173,7 @@ TEST(BannerDownload, TheMessageIsValidJsonAndOnlyTrustedAddressesAreSent) {
     EXPECT_TRUE(stage.logged("download address refused"));
 }
 
-TEST(BannerDownload, AFeedBannerWithoutACachedItemSendsNothing) {
+TEST(BannerDownload, AFeedBannerWithoutACachedItemOpensNoGateAndSendsNothing) {
     AdsStage stage;
     engine::Texture* texture = engine::TextureCache::shared().addImage("plugs/ads/images/banner.jpg");
     VTCommendSprite* banner = VTCommendSprite::CreateSpriteWithTexture(texture);
@@ -173,6 +185,8 @@ TEST(BannerDownload, AFeedBannerWithoutACachedItemSendsNothing) {
     stage.tap(kPicture);
     stage.wait(0.5);
     EXPECT_EQ(stage.banner(), nullptr);
+    EXPECT_EQ(stage.gate(), nullptr) << "no gate in front of nothing";
+    EXPECT_TRUE(stage.logged("VTCommendSprite: nothing to download, so no grown-up gate"));
     EXPECT_TRUE(stage.downloads.empty());
 }
 
