@@ -6,7 +6,7 @@ FUZZ_DIR := build/fuzz
 FUZZ_TARGETS ?= wav_reader plist sprite_frames layout particles image feed_json sound archive
 FUZZ_TIME ?= 600
 
-.PHONY: play test monkey bench fuzz assets package deps format clean
+.PHONY: play test cross-test monkey bench fuzz assets package deps format clean
 
 deps:
 	scripts/install-deps
@@ -20,6 +20,31 @@ test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMERRIVALE_SANITIZE=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The engine, the game, the merrivale program and the suites cross-built for ARCH (arm64 or armhf) with
+# the toolchain file in cmake/toolchains, in a release build that keeps its assertions, and the tests
+# run under qemu-user; the suites include the Android library built for ARCH and checked, and the
+# built-in demo compared with this machine's build of the same kind (HOST_DIR). armhf goes without
+# the window and the offscreen renderer: under qemu-arm, Mesa's llvmpipe draws every texture as its
+# first texel (and softpipe rounds triangle edges unlike llvmpipe elsewhere).
+ARCH ?= arm64
+CROSS_DIR = build/cross-$(ARCH)
+CROSS_DISPLAY_arm64 := ON
+CROSS_DISPLAY_armhf := OFF
+CROSS_DISPLAY = $(CROSS_DISPLAY_$(ARCH))
+HOST_DIR = build/release-asserts$(if $(filter OFF,$(CROSS_DISPLAY)),-headless)
+CROSS_CONFIG = -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE=-O2 -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+  -DMERRIVALE_DISPLAY=$(CROSS_DISPLAY)
+cross-test:
+	@test -f cmake/toolchains/$(ARCH).cmake || { echo "cross-test: ARCH is arm64 or armhf, not '$(ARCH)'"; exit 2; }
+	scripts/install-deps --arch $(ARCH)
+	cmake -S . -B $(HOST_DIR) $(CROSS_CONFIG) -DMERRIVALE_TESTS=OFF
+	cmake --build $(HOST_DIR) -j $(JOBS) --target merrivale-desktop
+	cmake -S . -B $(CROSS_DIR) $(CROSS_CONFIG) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/$(ARCH).cmake \
+	  -DMERRIVALE_HOST_PROGRAM=$(CURDIR)/$(HOST_DIR)/platform/desktop/merrivale
+	cmake --build $(CROSS_DIR) -j $(JOBS)
+	cd $(CROSS_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@echo "cross-test: the stripped Android library for $(ARCH) is $$(stat -c %s $(CROSS_DIR)/tests/integration/android/libmerrivale.so) bytes"
 
 # The packaged assets as one reproducible archive, build/Resources.zip (play it with --resources).
 package: deps

@@ -11,6 +11,7 @@
 #include "engine/core/director.h"
 #include "engine/core/headless_stage.h"
 #include "engine/render/png_writer.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "home/GoalSence.h"
 #include "shell/SKLoading.h"
@@ -29,6 +30,10 @@ constexpr int kPanelButton = 104;
 // The home scene's big button, a picture of its own.
 constexpr int kBigButton = 103;
 constexpr const char* kBigButtonPicture = "home/home_niou.png";
+// A child the test hangs on the running scene: a scene built again comes without it. (Its address
+// cannot tell: the new scene may be allocated where the old one was freed, as glibc's allocator does
+// in a build without the sanitizers' quarantine.)
+constexpr int kMarkerTag = 0x6d61726b;
 
 // A watched run of the game on a copy of the packaged resources, which the test edits as a
 // designer would while it runs.
@@ -69,6 +74,12 @@ protected:
         ASSERT_NE(at, std::string::npos) << from;
         voicetest::writeFile(root + file, text.replace(at, from.size(), to));
     }
+    void markRunningScene() {
+        engine::Director::shared().runningScene()->addChild(engine::make<engine::Node>(), 0, kMarkerTag);
+    }
+    bool runningSceneIsMarked() const {
+        return engine::Director::shared().runningScene()->getChildByTag(kMarkerTag) != nullptr;
+    }
     std::size_t count(const std::string& text, const std::string& part) {
         std::size_t n = 0;
         for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -84,12 +95,12 @@ protected:
 TEST_F(HotReloadRun, AnEditedLayoutMovesItsSpriteAndAChangedPictureShows) {
     ASSERT_NE(sprite(kPanelButton), nullptr);
     EXPECT_EQ(sprite(kPanelButton)->position().x, 470);
-    engine::Scene* before = engine::Director::shared().runningScene();
+    markRunningScene();
 
     edit(kLayout, "<integer>470</integer>", "<integer>400</integer>");
     frames(3);
     ASSERT_EQ(runningLayerClass(), "VTMainScene") << "built again from its own factory, not the loader";
-    EXPECT_NE(engine::Director::shared().runningScene(), before);
+    EXPECT_FALSE(runningSceneIsMarked());
     ASSERT_NE(sprite(kPanelButton), nullptr);
     EXPECT_EQ(sprite(kPanelButton)->position().x, 400);
 
@@ -119,18 +130,17 @@ TEST_F(HotReloadRun, AFileThatCannotBeReadKeepsTheRunningScene) {
         {"home/home_bg.png", "", "watch: picture home/home_bg.png"},
     };
     for (const Case& c : cases) {
-        engine::Scene* running = engine::Director::shared().runningScene();
+        markRunningScene();
         const std::string kept = voicetest::readFile(root + c.file);
         log.str("");
         voicetest::writeFile(root + c.file, c.text);
         frames(3);
-        EXPECT_EQ(engine::Director::shared().runningScene(), running) << c.file;
+        EXPECT_TRUE(runningSceneIsMarked()) << c.file;
         EXPECT_EQ(count(log.str(), "\"type\":\"log\""), 1u) << c.file << "\n" << log.str();
         EXPECT_EQ(count(log.str(), c.says), 1u) << log.str();
         voicetest::writeFile(root + c.file, kept);
         frames(3);
-        EXPECT_NE(engine::Director::shared().runningScene(), running)
-            << "the mended " << c.file << " is taken";
+        EXPECT_FALSE(runningSceneIsMarked()) << "the mended " << c.file << " is taken";
         EXPECT_EQ(runningLayerClass(), "VTMainScene");
     }
 }
@@ -155,11 +165,11 @@ TEST_F(HotReloadRun, EverySceneIsBuiltAgainFromItsOwnFactory) {
         for (int i = 0; i < 600 && (runningLayerClass() == "SKLoading" || runningLayerClass().empty()); ++i)
             frames(1);
         const std::string layer = runningLayerClass();
-        engine::Scene* before = director.runningScene();
+        markRunningScene();
         EXPECT_TRUE(hot->filesChanged({kLayout})) << layer;
         frames(3);
         EXPECT_EQ(runningLayerClass(), layer);
-        EXPECT_NE(director.runningScene(), before) << layer;
+        EXPECT_FALSE(runningSceneIsMarked()) << layer;
         if (auto* followRead = dynamic_cast<SKFollowRead*>(director.runningScene()->layer())) {
             EXPECT_EQ(followRead->isLion(), build == direct[2]) << "the same animal reads";
         }

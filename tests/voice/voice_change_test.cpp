@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -293,18 +294,38 @@ TEST_F(VoiceChange, FailedChangeIsLoggedAndTheOutputStillPlayed) {
 
 namespace {
 
-// Where two byte strings first differ, or npos when they are the same.
-std::size_t firstDifference(const std::string& a, const std::string& b) {
-    auto [inA, inB] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    return inA == a.end() && inB == b.end() ? std::string::npos : std::size_t(inA - a.begin());
+// How a written change compares with a fixture: the header's bytes, then the 16-bit samples, each
+// the same, one step away (the neighbouring value), or further.
+struct SampleComparison {
+    bool sameHeader = false;
+    std::size_t samples = 0, offByOne = 0, further = 0;
+};
+
+SampleComparison compareSamples(const std::string& output, const std::string& fixture) {
+    constexpr std::size_t kHeader = 44;
+    SampleComparison c;
+    c.sameHeader = output.compare(0, kHeader, fixture, 0, kHeader) == 0;
+    const std::size_t bytes = std::min(output.size(), fixture.size());
+    for (std::size_t at = kHeader; at + 1 < bytes; at += 2, ++c.samples) {
+        auto sample = [at](const std::string& s) {
+            return int(std::int16_t(std::uint16_t(std::uint8_t(s[at]) | std::uint8_t(s[at + 1]) << 8)));
+        };
+        const int step = std::abs(sample(output) - sample(fixture));
+        if (step == 1) ++c.offByOne;
+        if (step > 1) ++c.further;
+    }
+    return c;
 }
 
 }  // namespace
 
-// The fixtures hold the change of the glide sounds as it has always been written (with Debian's
-// SoundTouch build; another build computes other samples and needs fixtures of its own). A word longer
-// than the writer's buffer comes first, then a short one over it: the short one's file is the same
-// as if it were written afresh, with nothing of the longer sound after it.
+// The fixtures hold the change of the glide sounds as it has always been written with Debian's
+// SoundTouch on x86-64, where the output must match byte for byte. SoundTouch's other builds (ARM's)
+// filter in plain C, which sums in another order than the x86 SSE code: there a few samples in a
+// thousand round to the neighbouring value, while a fault of this code (a changed rounding, samples
+// left over) moves far more of them, or further. A word longer than the writer's buffer comes first,
+// then a short one over it: the short one's file is the same as if it were written afresh, with
+// nothing of the longer sound after it.
 TEST_F(VoiceChange, OutputIsTheKnownChangeByteForByteWithNothingLeftOfTheLastWord) {
     struct Case {
         const char* fixture;
@@ -327,7 +348,14 @@ TEST_F(VoiceChange, OutputIsTheKnownChangeByteForByteWithNothingLeftOfTheLastWor
         ASSERT_GT(expected.size(), 44u);
         const std::string output = readFile(outputPath());
         EXPECT_EQ(output.size(), expected.size());
-        EXPECT_EQ(firstDifference(output, expected), std::string::npos);
+        const SampleComparison samples = compareSamples(output, expected);
+        EXPECT_TRUE(samples.sameHeader);
+        EXPECT_EQ(samples.further, 0u);
+#if defined(__x86_64__)
+        EXPECT_EQ(samples.offByOne, 0u);
+#else
+        EXPECT_LE(samples.offByOne, samples.samples / 1000) << "of " << samples.samples << " samples";
+#endif
         EXPECT_EQ(readFile(writable.file("tempwavfile.wav")), source);
     }
 }

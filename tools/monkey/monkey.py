@@ -299,7 +299,7 @@ class Monkey:
         events = os.path.join(folder, "events.jsonl")
         with open(script, "w", encoding="utf-8") as f:
             f.write("\n".join(lines) + "\n")
-        command = [os.path.abspath(self.args.merrivale), "--headless", "--script", script, "--events", events,
+        command = self.args.emulator + [os.path.abspath(self.args.merrivale), "--headless", "--script", script, "--events", events,
                    "--seed", str(seed), "--writable", os.path.join(folder, "writable"), "--feed-url", self.feed_url]
         if self.args.resources:
             command += ["--resources", os.path.abspath(self.args.resources)]
@@ -395,6 +395,8 @@ def scene_list(text):
 def main():
     parser = argparse.ArgumentParser(description="Random scripts through the merrivale headless runner.")
     parser.add_argument("--merrivale", required=True, help="the merrivale program (the sanitizer build)")
+    parser.add_argument("--emulator", action="append", default=[],
+                        help="a program the runner is started through (qemu-user for a cross build)")
     parser.add_argument("--resources", help="the Resources folder")
     parser.add_argument("--seeds", default="10", help="N (seeds from --first-seed), A-B, or A,B,C")
     parser.add_argument("--first-seed", type=int, default=1)
@@ -451,7 +453,8 @@ def main():
           + (", ".join(f"{scene} {n}" for scene, n in sorted(ended_in.items(), key=lambda kv: -kv[1])) or "none"))
     if scenes != [None]:
         print("monkey: seeds by the scene they started in: " + ", ".join(
-            f"{scene} {sum(1 for r in results if r.scene == scene)}" for scene in scenes))
+            f"{scene} {sum(1 for r in results if r.scene == scene)}"
+            f" ({sum(r.steps for r in results if r.scene == scene)} steps)" for scene in dict.fromkeys(scenes)))
     if faults:
         print(f"monkey: the scripts of the faults are in {os.path.abspath(args.out)}")
     return 1 if faults else 0

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The monkey tells a fault from a good run: stand-in programs that crash, report, refuse or hang;
 it counts each step in the scene the step ended in; and, given the real program
-(`monkey_test.py --merrivale PROGRAM --resources DIR`), a seed started in a scene plays there."""
+(`monkey_test.py [--emulator PART...] --merrivale PROGRAM --resources DIR`), a seed started in a scene plays there."""
 
 import os
 import re
@@ -27,7 +27,7 @@ ENDED = ('{"t":0,"frame":1,"type":"log",'
 
 
 # The real program and its resources, when given on the command line.
-REAL = {"merrivale": None, "resources": None}
+REAL = {"merrivale": None, "resources": None, "emulator": []}
 
 
 def run_monkey(args):
@@ -112,12 +112,12 @@ class MonkeyScenes(StandIn):
         self.assertEqual(sum(counts.values()), 25, out)
         self.assertGreater(counts["Scenewin"], 0, out)
         self.assertEqual(set(counts) - {"Scenewin", "MainSence"}, set(), out)
-        self.assertIn("seeds by the scene they started in: win 1", out)
+        self.assertIn("seeds by the scene they started in: win 1 (25 steps)", out)
 
     def test_seeds_take_the_scenes_in_turn_and_a_scene_that_is_none_is_refused(self):
-        code, out, _ = self.monkey(SCENE_STAND_IN, more=["--scene", "win,9", "--seeds", "3"])
+        code, out, _ = self.monkey(SCENE_STAND_IN, more=["--scene", "win,9,win", "--seeds", "4"])
         self.assertEqual(code, 0, out)
-        self.assertIn("seeds by the scene they started in: win 2, 9 1", out)
+        self.assertIn("seeds by the scene they started in: win 3 (75 steps), 9 1 (25 steps)", out)
         code, out, _ = self.monkey(SCENE_STAND_IN, more=["--scene", "14"])
         self.assertEqual(code, 2, out)
         self.assertIn("--scene 14: each scene is a loader value (1 to 13)", out)
@@ -126,7 +126,7 @@ class MonkeyScenes(StandIn):
         code, out, _ = self.monkey(SCENE_STAND_IN, more=["--scene", "all", "--seeds", "17", "--steps", "2"])
         self.assertEqual(code, 0, out)
         started = re.search(r"seeds by the scene they started in: (.*)", out).group(1)
-        self.assertEqual(started, ", ".join(f"{s} 1" for s in [str(v) for v in range(1, 13)] +
+        self.assertEqual(started, ", ".join(f"{s} 1 (2 steps)" for s in [str(v) for v in range(1, 13)] +
                                             ["home", "goal", "follow-read", "win", "unit"]))
 
 
@@ -136,7 +136,7 @@ class RealProgram(unittest.TestCase):
             self.skipTest("needs --merrivale PROGRAM --resources DIR")
         folder = tempfile.mkdtemp(prefix="monkey-test-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
-        code, out = run_monkey(["--merrivale", REAL["merrivale"], "--resources", REAL["resources"], "--seeds", "3-3",
+        code, out = run_monkey([*REAL["emulator"], "--merrivale", REAL["merrivale"], "--resources", REAL["resources"], "--seeds", "3-3",
                                 "--steps", "30", "--jobs", "1", "--scene", "win", "--out", folder])
         self.assertEqual(code, 0, out)
         self.assertIn("monkey: 1 seeds, 30 steps played", out)
@@ -150,6 +150,11 @@ class RealProgram(unittest.TestCase):
 
 if __name__ == "__main__":
     arguments = sys.argv[1:]
+    # A cross build's emulator, --emulator PART for each part, goes to the monkey as it is.
+    while "--emulator" in arguments:
+        at = arguments.index("--emulator")
+        REAL["emulator"] += arguments[at:at + 2]
+        del arguments[at:at + 2]
     for name in ("merrivale", "resources"):
         if f"--{name}" in arguments:
             at = arguments.index(f"--{name}")

@@ -1,8 +1,8 @@
 // Natives of com.vantoro.jvmtest.BridgeProbe: what the Java driver cannot see through the host
 // table alone. It reads the library's log and running scene, finds where a node is on screen, and
 // makes, through the library's own callers, the host calls that belong to scenes a short run does
-// not reach, and decodes a packaged sound as the library's mixer does. It uses the engine inside
-// libmerrivale.so (the same director, log, bridge and files).
+// not reach, and decodes a packaged sound as the library's mixer does. It is compiled into the test's
+// libmerrivale.so, so it uses the same director, log, bridge and files.
 #include <jni.h>
 
 #include <mutex>

@@ -1,13 +1,14 @@
 package com.vantoro.jvmtest;
 
 /**
- * Test natives beside the library (libjvm_probe.so): the library's log and running scene, where a
- * node is, and the host calls of scenes that a short run does not reach, made through the library's
- * own callers; a packaged sound decoded as the mixer holds it.
+ * Test natives, compiled into the test's build of the library (which exports nothing of the engine
+ * for a library beside it to use): the library's log and running scene, where a node is, and the host
+ * calls of scenes that a short run does not reach, made through the library's own callers; a packaged
+ * sound decoded as the mixer holds it.
  */
 final class BridgeProbe {
     static {
-        System.loadLibrary("jvm_probe");
+        System.loadLibrary("merrivale");
     }
 
     private BridgeProbe() {}
