@@ -453,7 +453,8 @@ def main():
           + (", ".join(f"{scene} {n}" for scene, n in sorted(ended_in.items(), key=lambda kv: -kv[1])) or "none"))
     if scenes != [None]:
         print("monkey: seeds by the scene they started in: " + ", ".join(
-            f"{scene} {sum(1 for r in results if r.scene == scene)}" for scene in scenes))
+            f"{scene} {sum(1 for r in results if r.scene == scene)}"
+            f" ({sum(r.steps for r in results if r.scene == scene)} steps)" for scene in dict.fromkeys(scenes)))
     if faults:
         print(f"monkey: the scripts of the faults are in {os.path.abspath(args.out)}")
     return 1 if faults else 0

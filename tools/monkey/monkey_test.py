@@ -112,12 +112,12 @@ class MonkeyScenes(StandIn):
         self.assertEqual(sum(counts.values()), 25, out)
         self.assertGreater(counts["Scenewin"], 0, out)
         self.assertEqual(set(counts) - {"Scenewin", "MainSence"}, set(), out)
-        self.assertIn("seeds by the scene they started in: win 1", out)
+        self.assertIn("seeds by the scene they started in: win 1 (25 steps)", out)
 
     def test_seeds_take_the_scenes_in_turn_and_a_scene_that_is_none_is_refused(self):
-        code, out, _ = self.monkey(SCENE_STAND_IN, more=["--scene", "win,9", "--seeds", "3"])
+        code, out, _ = self.monkey(SCENE_STAND_IN, more=["--scene", "win,9,win", "--seeds", "4"])
         self.assertEqual(code, 0, out)
-        self.assertIn("seeds by the scene they started in: win 2, 9 1", out)
+        self.assertIn("seeds by the scene they started in: win 3 (75 steps), 9 1 (25 steps)", out)
         code, out, _ = self.monkey(SCENE_STAND_IN, more=["--scene", "14"])
         self.assertEqual(code, 2, out)
         self.assertIn("--scene 14: each scene is a loader value (1 to 13)", out)
@@ -126,7 +126,7 @@ class MonkeyScenes(StandIn):
         code, out, _ = self.monkey(SCENE_STAND_IN, more=["--scene", "all", "--seeds", "17", "--steps", "2"])
         self.assertEqual(code, 0, out)
         started = re.search(r"seeds by the scene they started in: (.*)", out).group(1)
-        self.assertEqual(started, ", ".join(f"{s} 1" for s in [str(v) for v in range(1, 13)] +
+        self.assertEqual(started, ", ".join(f"{s} 1 (2 steps)" for s in [str(v) for v in range(1, 13)] +
                                             ["home", "goal", "follow-read", "win", "unit"]))
 
 
