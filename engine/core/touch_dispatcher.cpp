@@ -125,6 +125,12 @@ bool TouchDispatcher::isRegistered(TouchDelegate* delegate) const {
                        [delegate](const std::shared_ptr<Handler>& h) { return h->delegate == delegate; });
 }
 
+void TouchDispatcher::cancelAllTouches() {
+    std::vector<RefPtr<Touch>> down;
+    for (auto& [id, touch] : impl_->touches) down.push_back(touch);
+    for (auto& touch : down) deliver(touch->id(), touch->location(), Phase::Cancelled);
+}
+
 void TouchDispatcher::setDispatchEnabled(bool enabled) {
     impl_->enabled = enabled;
 }

@@ -20,6 +20,9 @@ public:
     void removeDelegate(TouchDelegate* delegate);
     void removeAllDelegates();
     bool isRegistered(TouchDelegate* delegate) const;
+    // Cancels every touch in progress for the delegates that claimed it, so a panel that opens over
+    // a scene takes the screen from the fingers already down: their later moves and ends reach no one.
+    void cancelAllTouches();
     // While off (during a transition), touches are dropped.
     void setDispatchEnabled(bool enabled);
     bool isDispatchEnabled() const;

@@ -317,6 +317,20 @@ TEST_F(UnitPageWithBanner, ThePicturesGateHoldsThePageAndTheBackKeyClosesIt) {
     EXPECT_TRUE(stage.missing().empty());
 }
 
+// A finger that went down on a biscuit before the gate opened presses nothing when it is lifted
+// over the gate.
+TEST_F(UnitPageWithBanner, AFingerDownBeforeTheGateOpenedPressesNothing) {
+    VTCommendSprite* banner = bannerOn(stage.runningLayer());
+    Point besidePanel{banner->boundingBox().minX() - 4, kBiscuits[0].at.y};
+    stage.down(besidePanel, 2);
+    ASSERT_NE(openGate(), nullptr);
+    stage.up(besidePanel, 2);
+    stage.frames(2);
+    EXPECT_EQ(stage.timesPlayed("pubBtnClickAudio.mp3"), 0);
+    EXPECT_EQ(stage.runningLayerClass(), "UnitSence");
+    EXPECT_NE(gate(), nullptr);
+}
+
 TEST_F(UnitPageWithBanner, TheRightAnswerSendsTheDownloadAndThePageStays) {
     VTGrownUpGate* gate = openGate();
     ASSERT_NE(gate, nullptr);

@@ -121,6 +121,13 @@ bool VTGrownUpGate::build() {
     return true;
 }
 
+// On screen the gate takes over from the fingers already down, so a finger that went down on a
+// button of the page before the gate opened cannot press it by being lifted.
+void VTGrownUpGate::onEnter() {
+    ColorLayer::onEnter();
+    Director::shared().touchDispatcher().cancelAllTouches();
+}
+
 // Leaving with the page (the gate still up) closes it too, and says so.
 void VTGrownUpGate::onExit() {
     if (!closed_) {

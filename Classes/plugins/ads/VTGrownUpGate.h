@@ -38,6 +38,7 @@ public:
     engine::MenuItem* key(int digit) const { return keys_.at(digit); }
     engine::MenuItem* closeButton() const { return closeButton_; }
 
+    void onEnter() override;
     void onExit() override;
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;

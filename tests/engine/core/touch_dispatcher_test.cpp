@@ -27,6 +27,7 @@ public:
         journal_.push_back(name_ + " ended");
         if (onEnded) onEnded();
     }
+    void touchCancelled(Touch*) override { journal_.push_back(name_ + " cancelled"); }
     Ref* delegateObject() override { return this; }
     std::function<void()> onBegan;
     std::function<void()> onEnded;
@@ -171,6 +172,25 @@ TEST_F(TouchDispatch, TheDispatcherKeepsItsDelegatesAlive) {
     dispatcher.touchBegan(1, {0, 0});
     EXPECT_EQ(journal, (std::vector<std::string>{"a began"}));
     dispatcher.removeDelegate(raw);  // drops the last reference
+}
+
+// Fingers already down when a panel opens are cancelled for whoever claimed them and reach no one
+// afterwards; the next touch goes to the panel as usual.
+TEST_F(TouchDispatch, CancellingAllTouchesEndsTheFingersDownForTheirClaimersOnly) {
+    auto button = probe("button"), page = probe("page", false);
+    dispatcher.addTargetedDelegate(button.get(), -128, true);
+    dispatcher.addTargetedDelegate(page.get(), 0, false);
+    dispatcher.touchBegan(1, {0, 0});
+    dispatcher.touchBegan(2, {5, 5});
+    auto panel = probe("panel");
+    dispatcher.addTargetedDelegate(panel.get(), -2147483647, true);
+    dispatcher.cancelAllTouches();
+    dispatcher.touchMoved(1, {1, 1});
+    dispatcher.touchEnded(1, {1, 1});
+    dispatcher.touchEnded(2, {5, 5});
+    dispatcher.touchBegan(3, {0, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"button began", "button began", "button cancelled",
+                                                 "button cancelled", "panel began"}));
 }
 
 TEST_F(TouchDispatch, NothingIsDeliveredWhileDispatchIsOff) {
