@@ -7,6 +7,7 @@
 
 #include "engine/actions/action.h"
 #include "engine/scene/node.h"
+#include "engine/scene/stage_hold.h"
 
 namespace engine {
 
@@ -18,27 +19,11 @@ struct ActionSlot {
     bool removed = false;
 };
 
-// The manager holds its target while the target is on the stage (not paused). A target off the
-// stage is not held: its last owner letting go destroys it, and its entry is forgotten then.
-struct TargetEntry {
-    Node* target = nullptr;         // null once the node is gone
+// A target's actions, the target held while it is on the stage; its entry is forgotten once it is gone.
+struct TargetEntry : StageHold {
     std::vector<ActionSlot> slots;  // in the order the actions were run
     std::size_t live = 0;           // slots not removed
-    bool paused = false;
     bool hasRemoved = false;
-
-    void hold() {
-        if (!paused) return;
-        paused = false;
-        target->retain();
-    }
-    // The caller may be inside one of the node's own methods (its exit or cleanup, or a step of its
-    // own action): the reference goes to the release pool, which lets it go at the end of the frame.
-    void letGo() {
-        if (paused) return;
-        paused = true;
-        if (target) target->autorelease();
-    }
 };
 
 }  // namespace
@@ -120,7 +105,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!entry) {
         auto created = std::make_unique<TargetEntry>();
         created->target = target;
-        created->paused = true;
         if (!paused) created->hold();
         entry = created.get();
         impl_->entries.push_back(std::move(created));

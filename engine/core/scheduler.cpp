@@ -6,6 +6,7 @@
 #include "engine/actions/action_manager.h"
 #include "engine/base/task_queue.h"
 #include "engine/scene/node.h"
+#include "engine/scene/stage_hold.h"
 
 namespace engine {
 
@@ -25,24 +26,9 @@ struct Timer {
     bool removed = false;
 };
 
-// A node's timers. The entry holds the node while it is on the stage (not paused).
-struct TargetTimers {
-    Node* target = nullptr;  // null once the node is gone
+// A node's timers, the node held while it is on the stage.
+struct TargetTimers : StageHold {
     std::vector<std::shared_ptr<Timer>> timers;
-    bool paused = true;
-
-    void hold() {
-        if (!paused) return;
-        paused = false;
-        target->retain();
-    }
-    // The caller may be inside one of the node's own methods (its exit or cleanup, or one of its own
-    // steps): the reference goes to the release pool, which lets it go at the end of the frame.
-    void letGo() {
-        if (paused) return;
-        paused = true;
-        if (target) target->autorelease();
-    }
 };
 
 struct Scheduler::Impl {

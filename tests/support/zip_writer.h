@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -10,6 +11,12 @@ namespace testsupport {
 // One entry of a hand-made ZIP archive. The header fields can be made to lie: a declared size and
 // CRC other than the data's, so a test can build each kind of hostile archive in a few hundred bytes.
 struct ZipEntry {
+    ZipEntry(std::string name, std::string data, bool deflate = false,
+             std::optional<std::uint32_t> declaredSize = std::nullopt,
+             std::optional<std::uint32_t> declaredCrc = std::nullopt)
+        : name(std::move(name)), data(std::move(data)), deflate(deflate), declaredSize(declaredSize),
+          declaredCrc(declaredCrc) {}
+
     std::string name;  // as written: may hold "..", a leading '/', a NUL byte
     std::string data;
     bool deflate = false;

@@ -143,7 +143,9 @@ TEST_F(ArchiveRoot, HostileEntriesAreRefusedAsMissingFilesWithOneLineSayingWhy) 
     for (const HostileCase& c : hostileCases()) {
         SCOPED_TRACE(c.what);
         std::string zip = makeZip(c.entries);
-        if (c.entries.front().data.size() < 1000) EXPECT_LT(zip.size(), 400u) << "a small fixture";
+        if (c.entries.front().data.size() < 1000) {
+            EXPECT_LT(zip.size(), 400u) << "a small fixture";
+        }
         logLines_.clear();
         ASSERT_TRUE(files.setResourceRoot(writeArchive("hostile.zip", zip)));
         EXPECT_EQ(logLinesContaining("refused: its name is not a plain relative path"), c.refusedOnOpening);
