@@ -57,16 +57,6 @@ Bytes pngWithEmptyData(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
-// A 1 x 1 PNG header followed by a chunk that claims `claimed` bytes and holds a few.
-Bytes pngClaimingChunk(const char* type, std::uint32_t claimed) {
-    Bytes png = pngWithEmptyData(1, 1);
-    png.resize(8 + 25);  // signature and header chunk
-    appendBigEndian(png, claimed);
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), {'x', 0, 0, 0x78, 0x9c, 0, 0, 0, 0});
-    return png;
-}
-
 // A JPEG cut half way through its scan.
 Bytes truncatedScan(const std::string& name) {
     Bytes jpeg = testing::imageFixture(name);
@@ -152,6 +142,16 @@ TEST(ImageDecoderTest, DamagedPicturesFailCleanlyAndLeaveTheResultAlone) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+// A 1 x 1 PNG header followed by a chunk that claims `claimed` bytes and holds a few.
+Bytes pngClaimingChunk(const char* type, std::uint32_t claimed) {
+    Bytes png = pngWithEmptyData(1, 1);
+    png.resize(8 + 25);  // signature and header chunk
+    appendBigEndian(png, claimed);
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), {'x', 0, 0, 0x78, 0x9c, 0, 0, 0, 0});
+    return png;
+}
+
 std::atomic<std::size_t> largestAllocation{0};
 void noteAllocation(const volatile void*, std::size_t size) {
     std::size_t seen = largestAllocation.load();
