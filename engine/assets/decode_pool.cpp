@@ -79,6 +79,9 @@ void DecodePool::work() {
         }
         if (task.job) task.job->run();
         if (task.onFinished) task.onFinished();
+        // What the task holds goes before it counts as done, so one who waited for the pool to be
+        // idle finds nothing of it still held by a worker.
+        task = Task{};
         {
             std::lock_guard<std::mutex> lock(mutex_);
             --inFlight_;

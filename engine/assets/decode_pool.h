@@ -73,7 +73,8 @@ public:
     void submit(std::shared_ptr<DecodeJob> job, std::function<void()> onFinished);
     // Runs a task of another kind (a sound's decode) on the same workers, in the same order.
     void run(std::function<void()> task) { submit(nullptr, std::move(task)); }
-    // Blocks until every job given so far has finished and its `onFinished` has returned.
+    // Blocks until every job given so far has finished, its `onFinished` has returned and the pool
+    // holds neither any more.
     void waitUntilIdle();
     // Stops the workers after the jobs they are running; the jobs not begun are finished unread (as
     // cancelled, with no `onFinished`; other tasks are dropped), so nothing waits on them for ever.
