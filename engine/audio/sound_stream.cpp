@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <tuple>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -159,14 +161,6 @@ public:
         std::size_t got = 0;
         auto* into = reinterpret_cast<unsigned char*>(out);
         while (got < want && handle_) {
-            if (!pending_.empty()) {
-                std::size_t n = std::min(want - got, pending_.size() - pendingAt_);
-                std::memcpy(into + got, pending_.data() + pendingAt_, n);
-                got += n;
-                pendingAt_ += n;
-                if (pendingAt_ == pending_.size()) pending_.clear(), pendingAt_ = 0;
-                continue;
-            }
             std::size_t done = 0;
             int result = mpg123_read(handle_, into + got, want - got, &done);
             got += done;
@@ -194,8 +188,6 @@ private:
 
     bool start(std::string& error) {
         fed_ = 0;
-        pending_.clear();
-        pendingAt_ = 0;
         int result = MPG123_OK;
         handle_ = mpg123_new(nullptr, &result);
         if (!handle_) {
@@ -213,30 +205,24 @@ private:
             close();
             return false;
         }
-        // Decodes until the format is known; the first samples wait in `pending_`.
+        // Decodes until the format is known; libmpg123 tells it before it gives any sample.
         unsigned char first[4608];
         for (;;) {
             std::size_t done = 0;
             result = mpg123_read(handle_, first, sizeof first, &done);
-            if (result == MPG123_NEW_FORMAT) {
-                pending_.assign(first, first + done);
-                break;
-            }
+            if (result == MPG123_NEW_FORMAT) break;
             if (result == MPG123_NEED_MORE && feed()) continue;
             error = result == MPG123_NEED_MORE ? "no MPEG audio frame in the file" : mpg123_strerror(handle_);
             close();
             return false;
         }
-        long rate = 0;
-        int channels = 0, encoding = 0;
-        mpg123_getformat(handle_, &rate, &channels, &encoding);
-        if (sampleRate_ != 0 && (rate != sampleRate_ || channels != channels_)) {
+        if (sampleRate_ == 0) {
+            std::tie(sampleRate_, channels_) = format();
+        } else if (!sameFormat()) {  // starting again, as a loop does
             error = "the format changed";
             close();
             return false;
         }
-        sampleRate_ = static_cast<int>(rate);
-        channels_ = channels;
         return true;
     }
 
@@ -248,12 +234,14 @@ private:
         return true;
     }
 
-    bool sameFormat() {
+    // The rate and channels libmpg123 decodes to now.
+    std::pair<int, int> format() const {
         long rate = 0;
         int channels = 0, encoding = 0;
         mpg123_getformat(handle_, &rate, &channels, &encoding);
-        return rate == sampleRate_ && channels == channels_;
+        return {static_cast<int>(rate), channels};
     }
+    bool sameFormat() const { return format() == std::pair<int, int>(sampleRate_, channels_); }
 
     void close() {
         if (handle_) mpg123_delete(handle_);
@@ -263,8 +251,6 @@ private:
     Bytes bytes_;
     mpg123_handle* handle_ = nullptr;
     std::size_t fed_ = 0;
-    std::vector<unsigned char> pending_;
-    std::size_t pendingAt_ = 0;
 };
 
 // An MP3 file starts with an ID3v2 tag or with a frame's sync word.
