@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/assets/texture.h"
@@ -33,6 +34,31 @@ constexpr int kLastScene = SCENE_REWARD;
 constexpr int kFramesPerScene = 150;
 constexpr double kMiB = 1024.0 * 1024.0;
 
+// The packaged game on a headless stage, every frame drawn by the offscreen GL renderer so that GPU
+// copies count too; the director lets go of the renderer when the stage goes.
+class DrawnStage {
+public:
+    DrawnStage() : stage_(options()), offscreen_(engine::OffscreenRenderer::create(1280, 768)) {
+        if (offscreen_) engine::Director::shared().setRenderer(&offscreen_->renderer());
+    }
+    ~DrawnStage() { engine::Director::shared().setRenderer(nullptr); }
+    DrawnStage(const DrawnStage&) = delete;
+    DrawnStage& operator=(const DrawnStage&) = delete;
+
+    // False when this machine has no OpenGL ES context to draw with.
+    bool drawn() const { return offscreen_ != nullptr; }
+    engine::HeadlessStage& stage() { return stage_; }
+
+private:
+    static engine::HeadlessStage::Options options() {
+        engine::HeadlessStage::Options o;
+        o.resourceRoot = MERRIVALE_SOURCE_DIR "/Resources/";
+        return o;
+    }
+    engine::HeadlessStage stage_;
+    std::unique_ptr<engine::OffscreenRenderer> offscreen_;
+};
+
 int cycles() {
     const char* text = std::getenv("MERRIVALE_SOAK_CYCLES");
     int n = text ? std::atoi(text) : 100;
@@ -40,13 +66,10 @@ int cycles() {
 }
 
 void EveryScene(benchmark::State& state) {
-    engine::HeadlessStage::Options options;
-    options.resourceRoot = MERRIVALE_SOURCE_DIR "/Resources/";
-    engine::HeadlessStage stage(options);
-    auto offscreen = engine::OffscreenRenderer::create(1280, 768);
-    if (!offscreen) return state.SkipWithError("no OpenGL ES context on this machine");
+    DrawnStage drawn;
+    if (!drawn.drawn()) return state.SkipWithError("no OpenGL ES context on this machine");
+    engine::HeadlessStage& stage = drawn.stage();
     engine::Director& director = engine::Director::shared();
-    director.setRenderer(&offscreen->renderer());
     const int count = cycles();
     for (auto _ : state) {
         std::size_t peak = 0, firstCyclePeak = 0, lastCyclePeak = 0;
@@ -75,7 +98,6 @@ void EveryScene(benchmark::State& state) {
             state.counters["scene" + std::to_string(value) + "_MiB"] =
                 static_cast<double>(scenePeak[value]) / kMiB;
     }
-    director.setRenderer(nullptr);
 }
 
 // A ride the park map opens through its loader: the tag of its sprite on the map and its layer.
@@ -135,23 +157,17 @@ bool playRoute(engine::HeadlessStage& stage, const Ride& ride, Route& route, std
 }
 
 void ParkRoutes(benchmark::State& state) {
-    engine::HeadlessStage::Options options;
-    options.resourceRoot = MERRIVALE_SOURCE_DIR "/Resources/";
-    engine::HeadlessStage stage(options);
-    auto offscreen = engine::OffscreenRenderer::create(1280, 768);
-    if (!offscreen) return state.SkipWithError("no OpenGL ES context on this machine");
-    engine::Director& director = engine::Director::shared();
-    director.setRenderer(&offscreen->renderer());
+    DrawnStage drawn;
+    if (!drawn.drawn()) return state.SkipWithError("no OpenGL ES context on this machine");
+    engine::HeadlessStage& stage = drawn.stage();
     for (auto _ : state) {
         std::size_t peak = 0;
         for (const Ride& ride : kRides) {
             Route route(stage);
             for (int round = 0; round < kRouteRounds; ++round) {
                 std::string error;
-                if (!playRoute(stage, ride, route, error)) {
-                    director.setRenderer(nullptr);
+                if (!playRoute(stage, ride, route, error))
                     return state.SkipWithError((std::string(ride.name) + ": " + error).c_str());
-                }
             }
             const double mib = static_cast<double>(route.peak()) / kMiB;
             state.counters[std::string(ride.name) + "_MiB"] = mib;
@@ -160,7 +176,6 @@ void ParkRoutes(benchmark::State& state) {
         }
         state.counters["peak_MiB"] = static_cast<double>(peak) / kMiB;
     }
-    director.setRenderer(nullptr);
 }
 
 }  // namespace
