@@ -8,9 +8,10 @@ namespace engine::testing {
 
 std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& bytes, Wrapper wrapper) {
     z_stream stream{};
-    // 15 is the largest window; 16 more asks for a gzip header and trailer instead of zlib's.
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, wrapper == Wrapper::gzip ? 15 + 16 : 15, 9,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
+    // 15 is the largest window; 16 more asks for a gzip header and trailer instead of zlib's, and
+    // its negative for neither.
+    const int windowBits = wrapper == Wrapper::gzip ? 15 + 16 : wrapper == Wrapper::zlib ? 15 : -15;
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2 failed");
     std::vector<std::uint8_t> out(deflateBound(&stream, bytes.size()) + 32);
     stream.next_in = const_cast<Bytef*>(bytes.data());

@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include <stdexcept>
+#include "support/packed_bytes.h"
 
 namespace testsupport {
 namespace {
@@ -18,19 +18,9 @@ void put32(std::string& out, std::uint32_t v) {
 
 // Raw deflate (no zlib header), as ZIP stores it.
 std::string deflateRaw(const std::string& data) {
-    z_stream stream{};
-    if (deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("deflateInit2");
-    std::string out(deflateBound(&stream, data.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    int result = deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    if (result != Z_STREAM_END) throw std::runtime_error("deflate");
-    return out;
+    std::vector<std::uint8_t> packed =
+        engine::testing::deflated({data.begin(), data.end()}, engine::testing::Wrapper::raw);
+    return std::string(packed.begin(), packed.end());
 }
 
 // The fields a local header and a central record share, from "version needed" to the name length.

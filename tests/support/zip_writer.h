@@ -14,7 +14,10 @@ struct ZipEntry {
     ZipEntry(std::string name, std::string data, bool deflate = false,
              std::optional<std::uint32_t> declaredSize = std::nullopt,
              std::optional<std::uint32_t> declaredCrc = std::nullopt)
-        : name(std::move(name)), data(std::move(data)), deflate(deflate), declaredSize(declaredSize),
+        : name(std::move(name)),
+          data(std::move(data)),
+          deflate(deflate),
+          declaredSize(declaredSize),
           declaredCrc(declaredCrc) {}
 
     std::string name;  // as written: may hold "..", a leading '/', a NUL byte
