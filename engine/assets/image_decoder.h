@@ -12,8 +12,8 @@ struct DecodedImage {
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows top to bottom
 };
 
-// The largest picture decoded: the largest texture a GLES 2 device is sure to hold on a side, and
-// 16 million pixels in all. A picture over either is refused from its header, before any of its
+// The largest picture decoded: 4096 pixels on a side (the renderer tiles one larger than the GPU
+// holds), and 16 million pixels in all. A picture over either is refused from its header, before any of its
 // pixels is allocated.
 constexpr std::uint32_t kMaxImageSide = 4096;
 constexpr std::uint64_t kMaxImagePixels = 16'000'000;

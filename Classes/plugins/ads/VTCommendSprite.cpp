@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <algorithm>
+
 #include "engine/actions/actions.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/base/log.h"
@@ -22,6 +24,8 @@ constexpr Point kOnScreen{640, 384};
 constexpr Point kAboveScreen{640, 1548};
 constexpr Point kClosePosition{1000, 680};
 constexpr float kSlide = 0.3f;
+// The picture's place on the panel: the built-in picture's size, which the panel is drawn around.
+constexpr Size kPictureArea{880, 560};
 
 // Another of the maker's apps, offered while the feed's own picture is not ready.
 constexpr const char* kBuiltInUrl = "market://details?id=com.vantoro.wordpark";
@@ -86,6 +90,10 @@ bool VTCommendSprite::initWithPicture(Sprite* picture) {
 
     picture_ = picture;
     picture_->setPosition(contentSize().width / 2, contentSize().height / 2);
+    // A feed may send a picture of up to 4096 pixels a side: one larger than its place is shown
+    // shrunk to fit it, so the panel, its close button and the page beside it stay in view.
+    const Size size = picture_->contentSize();
+    picture_->setScale(std::min({1.0f, kPictureArea.width / size.width, kPictureArea.height / size.height}));
     addChild(picture_, 1);
 
     runAction(MoveTo::create(kSlide, kOnScreen));

@@ -123,6 +123,10 @@ std::size_t GlRenderer::uploadedTextures() const {
     return textures_->count();
 }
 
+void GlRenderer::limitTextureSide(int side) {
+    textures_->limitTextureSide(side);
+}
+
 bool GlRenderer::uploadTextures(double budgetSeconds) {
     textures_->deleteDropped();
     return textures_->uploadDecoded(budgetSeconds);
@@ -140,17 +144,25 @@ void GlRenderer::drawScene(const Scene* scene) {
     builder_.build(*scene, list_);
     if (list_.batches().empty()) return;
 
+    planDraws();
+    if (draws_.empty()) return;
+
     Size canvas = Director::shared().winSize();
     glUseProgram(program_);
     glUniform2f(canvasUniform_, canvas.width, canvas.height);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.vertices().size() * sizeof(Vertex)),
-                 list_.vertices().data(), GL_STREAM_DRAW);
+    const std::vector<Vertex>& quads = list_.vertices();
+    const std::size_t listBytes = quads.size() * sizeof(Vertex), pieceBytes = pieces_.size() * sizeof(Vertex);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(listBytes + pieceBytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(listBytes), quads.data());
+    if (pieceBytes)
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(listBytes), static_cast<GLsizeiptr>(pieceBytes),
+                        pieces_.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     std::size_t largest = 0;
-    for (const DrawBatch& batch : list_.batches()) largest = std::max<std::size_t>(largest, batch.quadCount);
+    for (const Draw& call : draws_) largest = std::max<std::size_t>(largest, call.quadCount);
     if (largest > indexedQuads_) {
         // Two triangles a quad: bottom left, bottom right, top left; top left, bottom right, top right.
         std::vector<GLushort> indices;
@@ -166,24 +178,58 @@ void GlRenderer::drawScene(const Scene* scene) {
     glEnableVertexAttribArray(static_cast<GLuint>(positionAttribute_));
     glEnableVertexAttribArray(static_cast<GLuint>(texCoordAttribute_));
     glEnableVertexAttribArray(static_cast<GLuint>(colorAttribute_));
-    for (const DrawBatch& batch : list_.batches()) drawBatch(batch);
+    for (const Draw& call : draws_) draw(call);
 }
 
-void GlRenderer::drawBatch(const DrawBatch& batch) {
-    if (!textures_->bind(*batch.texture)) return;
+void GlRenderer::planDraws() {
+    draws_.clear();
+    pieces_.clear();
+    for (const DrawBatch& batch : list_.batches()) {
+        const std::vector<GlTile>* tiles = textures_->tilesOf(*batch.texture);
+        if (!tiles) continue;
+        if (tiles->size() == 1)
+            draws_.push_back({tiles->front().handle, batch.blend, batch.firstQuad, batch.quadCount});
+        else
+            planTiledBatch(batch, *tiles);
+    }
+}
+
+// Quad by quad, so quads of one batch that overlap still cover one another in their order; a run
+// of pieces on one tile is one draw call.
+void GlRenderer::planTiledBatch(const DrawBatch& batch, const std::vector<GlTile>& tiles) {
+    const auto listQuads = static_cast<std::uint32_t>(list_.vertices().size() / 4);
+    const Vertex* quads = list_.vertices().data();
+    for (std::uint32_t q = batch.firstQuad; q < batch.firstQuad + batch.quadCount; ++q) {
+        for (const GlTile& tile : tiles) {
+            Vertex piece[4];
+            if (!clipQuadToTile(quads + std::size_t{q} * 4, tile, piece)) continue;
+            const auto at = static_cast<std::uint32_t>(listQuads + pieces_.size() / 4);
+            pieces_.insert(pieces_.end(), piece, piece + 4);
+            if (!draws_.empty() && draws_.back().texture == tile.handle && draws_.back().blend == batch.blend &&
+                draws_.back().firstQuad + draws_.back().quadCount == at &&
+                draws_.back().quadCount < DrawList::kMostQuadsPerCall)
+                ++draws_.back().quadCount;
+            else
+                draws_.push_back({tile.handle, batch.blend, at, 1});
+        }
+    }
+}
+
+void GlRenderer::draw(const Draw& call) {
+    glBindTexture(GL_TEXTURE_2D, call.texture);
     // The framebuffer's alpha stays opaque, so a read-back frame is what the screen shows.
-    if (batch.blend == BlendMode::Additive)
+    if (call.blend == BlendMode::Additive)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    std::size_t first = std::size_t{batch.firstQuad} * 4 * sizeof(Vertex);
+    std::size_t first = std::size_t{call.firstQuad} * 4 * sizeof(Vertex);
     glVertexAttribPointer(static_cast<GLuint>(positionAttribute_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           byteOffset(first + offsetof(Vertex, x)));
     glVertexAttribPointer(static_cast<GLuint>(texCoordAttribute_), 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           byteOffset(first + offsetof(Vertex, u)));
     glVertexAttribPointer(static_cast<GLuint>(colorAttribute_), 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           byteOffset(first + offsetof(Vertex, color)));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(call.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
 }
 
 DecodedImage GlRenderer::readPixels() const {

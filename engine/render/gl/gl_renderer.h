@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/assets/image_decoder.h"
 #include "engine/core/director.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/draw_list_builder.h"
+#include "engine/render/gl/texture_tiles.h"
 
 namespace engine {
 
@@ -15,7 +18,8 @@ class GlTextures;
 // design canvas (the director's window size) stretched onto the framebuffer's pixels on each axis
 // (exact fit), cleared to black, then the scene's quads in the order its draw list gives them, with
 // straight-alpha blending (additive for particles that ask for it). Each batch of the draw list is
-// one draw call, so a batch node is one. Creating the renderer also gives labels the bundled fonts'
+// one draw call, so a batch node is one, but for a picture too large to be one GL texture: its
+// quads are cut along its tiles' seams and drawn a tile at a time, still in their order. Creating the renderer also gives labels the bundled fonts'
 // metrics. Every call needs the GL context current; destroy the renderer before its context.
 class GlRenderer : public FrameRenderer {
 public:
@@ -32,11 +36,14 @@ public:
 
     void drawScene(const Scene* scene) override;
 
-    // One a batch of the last frame's draw list.
+    // One a batch of the last frame's draw list (however many tiles its picture has).
     int drawCalls() const override { return static_cast<int>(list_.drawCalls()); }
     bool uploadTextures(double budgetSeconds) override;
     // Textures with a GPU copy now.
     std::size_t uploadedTextures() const;
+    // Draws as a GPU holding textures of at most `side` pixels a side would (when that is less than
+    // this one's): pictures uploaded from now on are tiled accordingly.
+    void limitTextureSide(int side);
 
     // The framebuffer's pixels as drawn so far, RGBA, rows top to bottom.
     DecodedImage readPixels() const;
@@ -44,11 +51,24 @@ public:
 private:
     GlRenderer() = default;
     bool init(int width, int height);
-    void drawBatch(const DrawBatch& batch);
+    // A draw call: quads of the vertex buffer with one GL texture.
+    struct Draw {
+        unsigned texture;
+        BlendMode blend;
+        std::uint32_t firstQuad;
+        std::uint32_t quadCount;
+    };
+    // The frame's draw calls, from the draw list's batches; the pieces of quads cut along a tiled
+    // picture's seams go to `pieces_`, which follow the list's own quads in the vertex buffer.
+    void planDraws();
+    void planTiledBatch(const DrawBatch& batch, const std::vector<GlTile>& tiles);
+    void draw(const Draw& call);
 
     std::unique_ptr<GlTextures> textures_;
     DrawListBuilder builder_;
     DrawList list_;
+    std::vector<Draw> draws_;
+    std::vector<Vertex> pieces_;
     unsigned program_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
