@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -171,6 +172,14 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// A C++ class name short enough to be quoted whole, as the scene's layer reports its own.
+bool isClassName(const std::string& word) {
+    if (word.empty() || word.size() > kQuotedBytes || std::isdigit(static_cast<unsigned char>(word[0]))) return false;
+    for (char c : word)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
 void parseAnswer(const std::vector<std::string>& w, ScriptCommand& c) {
     c.name = w[1];
     const HostMethod* method = findHostMethod(c.name);
@@ -280,6 +289,9 @@ bool parseArguments(const std::vector<std::string>& w, ScriptCommand& c) {
         }
         case Kind::ExpectScene:
             if (n != 1) return false;
+            if (!isClassName(w[1]))
+                throw Malformed{quoted(w[1]) + " is not a class name (letters, digits and '_', at most " +
+                                std::to_string(kQuotedBytes) + " bytes)"};
             c.name = w[1];
             return true;
         case Kind::OpenScene:

@@ -145,6 +145,26 @@ TEST_F(HotReloadRun, AFileThatCannotBeReadKeepsTheRunningScene) {
     }
 }
 
+// A PVR texture is a picture like the others: broken it keeps the scene, sound it builds it again.
+TEST_F(HotReloadRun, APvrTextureSavedIsWatchedAsAPicture) {
+    const std::string file = "home/extra.pvr.ccz";
+    markRunningScene();
+    voicetest::writeFile(root + file, "CCZ! cut short");
+    frames(3);
+    EXPECT_TRUE(runningSceneIsMarked());
+    EXPECT_EQ(count(log.str(), "watch: picture " + file), 1u) << log.str();
+
+    // One opaque white pixel, a bare version 3 file in RGBA8888: its 52-byte header, then the pixel.
+    std::string pvr = {'P', 'V', 'R', 3, 0, 0, 0, 0, 'r', 'g', 'b', 'a', 8, 8, 8, 8};
+    for (std::uint32_t field : {0u, 0u, 1u, 1u, 1u, 1u, 1u, 1u, 0u})
+        for (int byte = 0; byte < 4; ++byte) pvr += static_cast<char>(field >> (8 * byte));
+    pvr += "\xff\xff\xff\xff";
+    voicetest::writeFile(root + "home/extra.pvr", pvr);
+    frames(3);
+    EXPECT_FALSE(runningSceneIsMarked());
+    EXPECT_EQ(count(log.str(), "watch: home/extra.pvr changed; the scene is built again"), 1u) << log.str();
+}
+
 // Every scene of the game, reached through the loader or directly, is built again as itself.
 TEST_F(HotReloadRun, EverySceneIsBuiltAgainFromItsOwnFactory) {
     engine::Director& director = engine::Director::shared();

@@ -174,6 +174,9 @@ TEST(ScriptParsing, AMalformedLineIsNamedByNumberAndSaysWhatIsWrong) {
         {"screenshot home.jpg", "does not end with .png"},
         {"dump home.txt", "does not end with .json"},
         {"expect-scene", "expected expect-scene CLASS"},
+        {"expect-scene 9Lives", "'9Lives' is not a class name"},
+        {"expect-scene VT-Main", "not a class name"},
+        {"expect-scene VTMain\0Scene"sv, "not a class name"},
         {"open-scene", "expected open-scene VALUE|NAME"},
         {"open-scene 0",
          "'0' is neither a scene value (1 to 15) nor a scene's name (home, map, goal, unit, follow-read, "
@@ -220,6 +223,7 @@ TEST(ScriptParsing, ARefusedWordIsQuotedCutShortWithItsLength) {
         {"frames " + word, word.size(), "is not a whole number"},
         {word + "go", word.size() + 2, "unknown command"},
         {"screenshot " + word, word.size(), "does not end with .png"},
+        {"expect-scene " + word, word.size(), "is not a class name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
