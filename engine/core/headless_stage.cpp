@@ -23,6 +23,7 @@ namespace engine {
 
 namespace {
 void resetEngine() {
+    HttpClient::shared().setLoopbackOnly(false);
     Director::shared().reset();
     Platform::reset();
     SpriteFrameCache::shared().reset();
@@ -40,6 +41,9 @@ HeadlessStage::HeadlessStage() : HeadlessStage(Options{}) {}
 
 HeadlessStage::HeadlessStage(const Options& options) {
     resetEngine();
+    // No test or benchmark reaches outside the machine: a request to a host off it (the game's own
+    // feed address among them) fails at once, without a name lookup; loopback servers answer.
+    HttpClient::shared().setLoopbackOnly(true);
     srand48(options.seed);
     ParticleSystem::seedRandom(options.seed);
     pinClock(options.seed);

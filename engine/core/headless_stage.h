@@ -26,7 +26,7 @@ struct HostCall {
 // random seeds, a clock pinned to the seed plus the game time) that tests and scripted runs step frame by
 // frame at 1/60 s, with touches given in design points or screen pixels, the back key, and the application's
 // trips to the background. It records what the game does: audio calls, log lines, host calls, scene changes,
-// missing assets.
+// missing assets. Its requests reach only servers on this machine's loopback; one to any other host fails at once.
 class HeadlessStage {
 public:
     struct Options {

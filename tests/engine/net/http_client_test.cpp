@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/task_queue.h"
+#include "engine/core/headless_stage.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/scoped_env.h"
 #include "voice/voice_test_support.h"
@@ -272,6 +274,26 @@ TEST_F(HttpClientTest, LoopbackOnlyKeepsEveryRequestOnThisMachine) {
     }
     HttpClient::shared().setLoopbackOnly(false);
     EXPECT_TRUE(proxy.received().empty());
+}
+
+// Tests and benchmarks step the game on a headless stage: while one is up, nothing leaves the
+// machine (the game's own feed address included), and the default comes back with its end.
+TEST_F(HttpClientTest, AHeadlessStageKeepsEveryRequestOnThisMachineWhileItIsUp) {
+    const std::string offLoopback = "http://0.0.0.0:" + std::to_string(server_.port()) + "/echo";
+    auto stage = std::make_unique<HeadlessStage>();
+    HttpClient::shared().send(request(Method::Post, offLoopback, "hello").get());
+    HttpClient::shared().send(request(Method::Post, server_.url("/echo"), "hello").get());
+    ASSERT_TRUE(drainUntilAnswers(2));
+    EXPECT_FALSE(answers_[0].succeeded);
+    EXPECT_EQ(answers_[0].error, "Could not connect to 0.0.0.0: this run sends no request off this machine");
+    EXPECT_TRUE(answers_[1].succeeded) << answers_[1].error;
+    EXPECT_EQ(server_.received().size(), 1u);
+
+    stage.reset();
+    HttpClient::shared().send(request(Method::Post, offLoopback, "hello").get());
+    ASSERT_TRUE(drainUntilAnswers(3));
+    EXPECT_TRUE(answers_[2].succeeded) << answers_[2].error;
+    EXPECT_EQ(server_.received().size(), 2u);
 }
 
 TEST_F(HttpClientTest, OnlyWebAddressesCompleteAnswersWithinTheLimitSucceed) {
