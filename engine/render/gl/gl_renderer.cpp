@@ -142,8 +142,6 @@ void GlRenderer::drawScene(const Scene* scene) {
     list_.clear();
     if (!scene) return;
     builder_.build(*scene, list_);
-    if (list_.batches().empty()) return;
-
     planDraws();
     if (draws_.empty()) return;
 

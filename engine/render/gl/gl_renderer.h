@@ -19,8 +19,9 @@ class GlTextures;
 // (exact fit), cleared to black, then the scene's quads in the order its draw list gives them, with
 // straight-alpha blending (additive for particles that ask for it). Each batch of the draw list is
 // one draw call, so a batch node is one, but for a picture too large to be one GL texture: its
-// quads are cut along its tiles' seams and drawn a tile at a time, still in their order. Creating the renderer also gives labels the bundled fonts'
-// metrics. Every call needs the GL context current; destroy the renderer before its context.
+// quads are cut along its tiles' seams and drawn a tile at a time, still in their order. Creating
+// the renderer also gives labels the bundled fonts' metrics. Every call needs the GL context
+// current; destroy the renderer before its context.
 class GlRenderer : public FrameRenderer {
 public:
     // Null, after one log line, when the shaders do not build or another renderer is alive.

@@ -43,9 +43,7 @@ GlTextures::~GlTextures() {
     std::lock_guard<std::mutex> lock(hookLock);
     Texture::setDeleteHook(nullptr);
     live = nullptr;
-    for (const TilePlan& plan : partial_.plans)
-        if (plan.tile.handle) dropped_.push_back(plan.tile.handle);
-    partial_ = {};
+    abandon(partial_);
     for (auto& [first, copy] : uploaded_) {
         copy.texture->setGpuHandle(0);
         for (const GlTile& tile : copy.tiles) dropped_.push_back(tile.handle);
@@ -84,7 +82,7 @@ std::size_t GlTextures::count() const {
 
 const std::vector<GlTile>* GlTextures::tilesOf(Texture& texture) {
     // Drawn before its upload in strips is done: the rest goes now.
-    if (partial_.texture.get() == &texture) continuePartial(Clock::time_point::max());
+    if (partial_.texture.get() == &texture) copyStrips(partial_, Clock::time_point::max());
     if (texture.gpuHandle() == 0 && upload(texture) == 0) return nullptr;
     // The entry stays while the texture lives, which it does while it is drawn.
     std::lock_guard<std::mutex> lock(hookLock);
@@ -124,29 +122,29 @@ std::vector<GlTextures::TilePlan> GlTextures::plan(int width, int height) const 
 bool GlTextures::uploadDecoded(double budgetSeconds) {
     const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                           std::chrono::duration<double>(budgetSeconds));
-    if (partial_.texture && !continuePartial(deadline)) return false;
+    if (partial_.texture && !copyStrips(partial_, deadline)) return false;
     for (Texture* texture : TextureCache::shared().decodedTextures()) {
         if (texture->gpuHandle() != 0) continue;
         if (Clock::now() >= deadline) return false;
         partial_ = {texture, plan(texture->pixelWidth(), texture->pixelHeight()), 0, 0};
-        if (!continuePartial(deadline)) return false;
+        if (!copyStrips(partial_, deadline)) return false;
     }
     return true;
 }
 
-bool GlTextures::continuePartial(Clock::time_point deadline) {
-    Texture& texture = *partial_.texture;
+bool GlTextures::copyStrips(PartialUpload& upload, Clock::time_point deadline) {
+    Texture& texture = *upload.texture;
     const std::vector<std::uint8_t>& pixels = texture.pixels();
     if (pixels.size() != pictureBytes(texture)) {
         // Its pixels went meanwhile (a picture saved again): it is uploaded whole when drawn.
-        abandonPartial();
+        abandon(upload);
         return true;
     }
     const int width = texture.pixelWidth();
-    // Strips of about a megabyte, so a large picture spreads over frames; each call copies one at least.
+    // Strips of about a megabyte, so a large picture spreads over frames.
     bool started = false;
-    while (partial_.tile < partial_.plans.size()) {
-        TilePlan& current = partial_.plans[partial_.tile];
+    while (upload.tile < upload.plans.size()) {
+        TilePlan& current = upload.plans[upload.tile];
         const PixelBox& box = current.stored;
         if (current.tile.handle == 0) {
             // A new tile's storage is the costly part of its upload: it starts a frame's work, or
@@ -158,26 +156,26 @@ bool GlTextures::continuePartial(Clock::time_point deadline) {
         }
         const int stripRows = std::max(1, (1 << 20) / (box.width * 4));
         do {
-            const int rows = std::min(stripRows, box.height - partial_.nextRow);
-            copyRows(pixels, width, box, partial_.nextRow, rows);
-            partial_.nextRow += rows;
+            const int rows = std::min(stripRows, box.height - upload.nextRow);
+            copyRows(pixels, width, box, upload.nextRow, rows);
+            upload.nextRow += rows;
             started = true;
-        } while (partial_.nextRow < box.height && Clock::now() < deadline);
-        if (partial_.nextRow < box.height) return false;
-        ++partial_.tile;
-        partial_.nextRow = 0;
+        } while (upload.nextRow < box.height && Clock::now() < deadline);
+        if (upload.nextRow < box.height) return false;
+        ++upload.tile;
+        upload.nextRow = 0;
     }
-    adopt(texture, partial_.plans);
-    partial_ = {};
+    adopt(texture, upload.plans);
+    upload = {};
     return true;
 }
 
-void GlTextures::abandonPartial() {
+void GlTextures::abandon(PartialUpload& upload) {
     std::vector<unsigned> made;
-    for (const TilePlan& plan : partial_.plans)
+    for (const TilePlan& plan : upload.plans)
         if (plan.tile.handle) made.push_back(plan.tile.handle);
     if (!made.empty()) glDeleteTextures(static_cast<GLsizei>(made.size()), made.data());
-    partial_ = {};
+    upload = {};
 }
 
 unsigned GlTextures::newTexture(int width, int height) {
@@ -223,14 +221,10 @@ void GlTextures::adopt(Texture& texture, const std::vector<TilePlan>& plans) {
 unsigned GlTextures::upload(Texture& texture) {
     const int w = texture.pixelWidth(), h = texture.pixelHeight();
     if (!texture.restorePixels()) return 0;
-    if (w <= 0 || h <= 0 || texture.pixels().size() != pictureBytes(texture)) return 0;
-    std::vector<TilePlan> plans = plan(w, h);
-    for (TilePlan& plan : plans) {
-        plan.tile.handle = newTexture(plan.stored.width, plan.stored.height);
-        copyRows(texture.pixels(), w, plan.stored, 0, plan.stored.height);
-    }
-    adopt(texture, plans);
-    return plans.front().tile.handle;
+    if (w <= 0 || h <= 0) return 0;
+    PartialUpload whole{&texture, plan(w, h), 0, 0};
+    copyStrips(whole, Clock::time_point::max());
+    return texture.gpuHandle();
 }
 
 }  // namespace engine

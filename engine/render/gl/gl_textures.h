@@ -60,9 +60,8 @@ private:
     };
     // How a picture of that size is cut into tiles: one, or a grid, row by row.
     std::vector<TilePlan> plan(int width, int height) const;
+    // Uploads the texture whole, now.
     unsigned upload(Texture& texture);
-    // Copies strips of the partial upload until it is complete (true) or the deadline has passed.
-    bool continuePartial(Clock::time_point deadline);
     // A new GL texture of that size, bound, with its sampling set and its storage allocated.
     static unsigned newTexture(int width, int height);
     // Copies `rows` rows of the stored box, from its row `firstRow`, into the bound texture.
@@ -71,8 +70,8 @@ private:
     // The texture's copy is complete.
     void adopt(Texture& texture, const std::vector<TilePlan>& plans);
 
-    // A picture being uploaded a strip at a time over frames; held until it is complete. Its tiles
-    // are made one by one, so no frame allocates more than one tile's storage.
+    // A picture being uploaded a strip at a time; the budgeted one is held over frames until it is
+    // complete. Its tiles are made one by one, each begun only while the frame's upload time lasts.
     struct PartialUpload {
         RefPtr<Texture> texture;
         std::vector<TilePlan> plans;
@@ -80,8 +79,11 @@ private:
         int nextRow = 0;       // of that tile's stored box
     };
     PartialUpload partial_;
-    // Deletes the partial upload's tiles made so far and forgets it.
-    void abandonPartial();
+    // Copies strips of the upload until it is complete (true: the texture has its copy) or the
+    // deadline has passed; at least one strip a call.
+    bool copyStrips(PartialUpload& upload, Clock::time_point deadline);
+    // Deletes the upload's tiles made so far and forgets it.
+    static void abandon(PartialUpload& upload);
 
     struct Copy {
         Texture* texture;
