@@ -26,7 +26,8 @@ struct HostCall {
 // random seeds, a clock pinned to the seed plus the game time) that tests and scripted runs step frame by
 // frame at 1/60 s, with touches given in design points or screen pixels, the back key, and the application's
 // trips to the background. It records what the game does: audio calls, log lines, host calls, scene changes,
-// missing assets. Its requests reach only servers on this machine's loopback; one to any other host fails at once.
+// missing assets. Its requests reach only servers on this machine's loopback; one to any other host fails at
+// once.
 class HeadlessStage {
 public:
     struct Options {
@@ -45,8 +46,8 @@ public:
     void frames(int count);
     // Advances time, rounded up to whole frames.
     void wait(double seconds);
-    // Waits for the texture loads, sound decodes and HTTP transfers asked for so far, so that they land on the next
-    // frame in every run alike; each of these frames does so first.
+    // Waits for the texture loads, sound decodes and HTTP transfers asked for so far, so that they land on
+    // the next frame in every run alike; each of these frames does so first.
     static void waitForWorkers();
 
     // Touches in design points, converted to screen pixels and fed through the real input path.

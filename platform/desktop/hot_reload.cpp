@@ -60,8 +60,8 @@ bool endsWith(const std::string& text, const char* end) {
 }
 
 bool isPicture(const std::string& file) {
-    return endsWith(file, ".png") || endsWith(file, ".jpg") || endsWith(file, ".jpeg") || endsWith(file, ".pvr") ||
-           endsWith(file, ".pvr.ccz");
+    return endsWith(file, ".png") || endsWith(file, ".jpg") || endsWith(file, ".jpeg") ||
+           endsWith(file, ".pvr") || endsWith(file, ".pvr.ccz");
 }
 
 bool isPropertyList(const std::string& file) {

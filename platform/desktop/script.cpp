@@ -1,8 +1,8 @@
 #include "platform/desktop/script.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -174,7 +174,8 @@ bool endsWith(const std::string& text, const std::string& end) {
 
 // A C++ class name short enough to be quoted whole, as the scene's layer reports its own.
 bool isClassName(const std::string& word) {
-    if (word.empty() || word.size() > kQuotedBytes || std::isdigit(static_cast<unsigned char>(word[0]))) return false;
+    if (word.empty() || word.size() > kQuotedBytes || std::isdigit(static_cast<unsigned char>(word[0])))
+        return false;
     for (char c : word)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
     return true;

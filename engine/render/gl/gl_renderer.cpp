@@ -156,8 +156,8 @@ void GlRenderer::drawScene(const Scene* scene) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(listBytes + pieceBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(listBytes), quads.data());
     if (pieceBytes)
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(listBytes), static_cast<GLsizeiptr>(pieceBytes),
-                        pieces_.data());
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(listBytes),
+                        static_cast<GLsizeiptr>(pieceBytes), pieces_.data());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     std::size_t largest = 0;
     for (const Draw& call : draws_) largest = std::max<std::size_t>(largest, call.quadCount);
@@ -203,7 +203,8 @@ void GlRenderer::planTiledBatch(const DrawBatch& batch, const std::vector<GlTile
             if (!clipQuadToTile(quads + std::size_t{q} * 4, tile, piece)) continue;
             const auto at = static_cast<std::uint32_t>(listQuads + pieces_.size() / 4);
             pieces_.insert(pieces_.end(), piece, piece + 4);
-            if (!draws_.empty() && draws_.back().texture == tile.handle && draws_.back().blend == batch.blend &&
+            if (!draws_.empty() && draws_.back().texture == tile.handle &&
+                draws_.back().blend == batch.blend &&
                 draws_.back().firstQuad + draws_.back().quadCount == at &&
                 draws_.back().quadCount < DrawList::kMostQuadsPerCall)
                 ++draws_.back().quadCount;

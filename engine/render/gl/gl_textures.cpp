@@ -20,7 +20,8 @@ GlTextures* live = nullptr;
 constexpr int kSmallestGpuSide = 64;
 
 std::size_t pictureBytes(const Texture& texture) {
-    return static_cast<std::size_t>(texture.pixelWidth()) * static_cast<std::size_t>(texture.pixelHeight()) * 4;
+    return static_cast<std::size_t>(texture.pixelWidth()) * static_cast<std::size_t>(texture.pixelHeight()) *
+           4;
 }
 
 }  // namespace
@@ -199,8 +200,8 @@ void GlTextures::copyRows(const std::vector<std::uint8_t>& pixels, int pictureWi
         // GLES 2 reads rows only as long as the texture's: a tile's are gathered first.
         rowScratch_.resize(rowBytes * rows);
         for (int r = 0; r < rows; ++r)
-            std::memcpy(rowScratch_.data() + r * rowBytes, source + static_cast<std::size_t>(r) * pictureWidth * 4,
-                        rowBytes);
+            std::memcpy(rowScratch_.data() + r * rowBytes,
+                        source + static_cast<std::size_t>(r) * pictureWidth * 4, rowBytes);
         source = rowScratch_.data();
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

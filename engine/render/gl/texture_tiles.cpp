@@ -13,7 +13,9 @@ float lerp(float a, float b, float f) {
 
 // The quad's corner at (s, t), s from its left edge to its right, t from its bottom to its top.
 Vertex cornerAt(const Vertex* q, float s, float t) {
-    auto mix = [&](float bl, float br, float tl, float tr) { return lerp(lerp(bl, br, s), lerp(tl, tr, s), t); };
+    auto mix = [&](float bl, float br, float tl, float tr) {
+        return lerp(lerp(bl, br, s), lerp(tl, tr, s), t);
+    };
     auto channel = [&](std::uint8_t Color4B::*c) {
         float value = mix(q[0].color.*c, q[1].color.*c, q[2].color.*c, q[3].color.*c);
         return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 255.0f)));
@@ -35,8 +37,10 @@ float along(float coordinate, float from, float to) {
 }  // namespace
 
 bool clipQuadToTile(const Vertex* q, const GlTile& tile, Vertex* piece) {
-    const float uMin = std::min({q[0].u, q[1].u, q[2].u, q[3].u}), uMax = std::max({q[0].u, q[1].u, q[2].u, q[3].u});
-    const float vMin = std::min({q[0].v, q[1].v, q[2].v, q[3].v}), vMax = std::max({q[0].v, q[1].v, q[2].v, q[3].v});
+    const float uMin = std::min({q[0].u, q[1].u, q[2].u, q[3].u}),
+                uMax = std::max({q[0].u, q[1].u, q[2].u, q[3].u});
+    const float vMin = std::min({q[0].v, q[1].v, q[2].v, q[3].v}),
+                vMax = std::max({q[0].v, q[1].v, q[2].v, q[3].v});
     const float u0 = std::max(uMin, tile.u0), u1 = std::min(uMax, tile.u1);
     const float v0 = std::max(vMin, tile.v0), v1 = std::min(vMax, tile.v1);
     if (!(u0 < u1 && v0 < v1)) return false;

@@ -197,13 +197,14 @@ TEST(BannerPicture, APictureLargerThanItsPlaceIsShrunkToFitAndASmallerOneKeepsIt
         int width, height;
         float scale;
     };
-    const Case cases[] = {{880, 560, 1}, {400, 300, 1}, {1760, 1120, 0.5f}, {4000, 4000, 0.14f},
-                          {4096, 500, 880.0f / 4096}, {300, 2800, 0.2f}};
+    const Case cases[] = {
+        {880, 560, 1},    {400, 300, 1}, {1760, 1120, 0.5f}, {4000, 4000, 0.14f}, {4096, 500, 880.0f / 4096},
+        {300, 2800, 0.2f}};
     AdsStage stage;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        engine::RefPtr<engine::Texture> picture =
-            engine::RefPtr<engine::Texture>::adopt(new engine::Texture("feed.jpg", c.width, c.height, std::vector<std::uint8_t>{}));
+        engine::RefPtr<engine::Texture> picture = engine::RefPtr<engine::Texture>::adopt(
+            new engine::Texture("feed.jpg", c.width, c.height, std::vector<std::uint8_t>{}));
         VTCommendSprite* banner = VTCommendSprite::CreateSpriteWithTexture(picture.get());
         ASSERT_NE(banner, nullptr);
         EXPECT_NEAR(banner->picture()->scale(), c.scale, 1e-5);

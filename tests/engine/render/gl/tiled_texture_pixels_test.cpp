@@ -49,7 +49,8 @@ int liveGlTextures() {
 bool onOutline(const DecodedImage& frame, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = std::clamp(x + dx, 0, frame.width - 1), ny = std::clamp(y + dy, 0, frame.height - 1);
+            const int nx = std::clamp(x + dx, 0, frame.width - 1),
+                      ny = std::clamp(y + dy, 0, frame.height - 1);
             const std::uint8_t* p = &frame.rgba[(static_cast<std::size_t>(ny) * frame.width + nx) * 4];
             if (p[0] == 0 && p[1] == 0 && p[2] == 0) return true;
         }
@@ -59,7 +60,8 @@ bool onOutline(const DecodedImage& frame, int x, int y) {
 // Pixels of two frames that differ by more than `tolerance` in a channel, with the worst one. A
 // shape's outline is left out: where a tile's seam meets it, the pieces' corners on it are
 // interpolated, and a pixel whose centre lies on the edge may fall either side.
-::testing::AssertionResult framesAlike(const DecodedImage& actual, const DecodedImage& expected, int tolerance) {
+::testing::AssertionResult framesAlike(const DecodedImage& actual, const DecodedImage& expected,
+                                       int tolerance) {
     if (actual.width != expected.width || actual.height != expected.height)
         return ::testing::AssertionFailure() << "frames of different sizes";
     int differing = 0, worst = 0, worstAt = 0, outline = 0;
@@ -75,7 +77,8 @@ bool onOutline(const DecodedImage& frame, int x, int y) {
         if (difference > tolerance) ++differing;
         if (difference > worst) worst = difference, worstAt = static_cast<int>(i / 4);
     }
-    if (outline == static_cast<int>(actual.rgba.size() / 4)) return ::testing::AssertionFailure() << "nothing drawn";
+    if (outline == static_cast<int>(actual.rgba.size() / 4))
+        return ::testing::AssertionFailure() << "nothing drawn";
     if (differing == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << differing << " pixels differ, the worst by " << worst << " at ("
                                          << worstAt % actual.width << ", " << worstAt / actual.width << ")";
@@ -110,7 +113,7 @@ TEST_F(TiledTexturePixelsTest, ATiledPictureDrawsAsOneTextureWouldHowEverItIsSho
         layer_->addChild(sprite);
         return sprite;
     };
-    add(Sprite::createWithFile(file_), {160, 110}, 1, 0);     // pixel for pixel
+    add(Sprite::createWithFile(file_), {160, 110}, 1, 0);       // pixel for pixel
     add(Sprite::createWithFile(file_), {480, 140}, 1.37f, 30);  // magnified between texels, turned
     add(Sprite::createWithFile(file_), {800, 110}, 0.55f, 0)->setFlipX(true);
     Sprite* flippedY = add(Sprite::createWithFile(file_), {1100, 110}, 0.8f, -12);
@@ -122,7 +125,8 @@ TEST_F(TiledTexturePixelsTest, ATiledPictureDrawsAsOneTextureWouldHowEverItIsSho
     // picture packed a quarter turn round.
     SpriteBatchNode* batch = SpriteBatchNode::create(file_);
     auto frameSprite = [&](Rect rect, bool rotated, Point at) {
-        Sprite* sprite = Sprite::createWithFrame(make<SpriteFrame>(batch->texture(), rect, rotated, Point{}, rect.size));
+        Sprite* sprite =
+            Sprite::createWithFrame(make<SpriteFrame>(batch->texture(), rect, rotated, Point{}, rect.size));
         sprite->setPosition(at);
         batch->addChild(sprite);
     };
